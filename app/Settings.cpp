@@ -2,8 +2,7 @@
 
 #include "Settings.h"
 
-#include <cctype>
-#include <cstdio>
+#include "SafeFile.h"
 
 namespace {
 
@@ -16,59 +15,57 @@ int HexValue(int c) {
     return -1;
 }
 
-// Writes the three bytes and closes the file; false if any of it failed.
-bool WriteRecordAndClose(std::FILE* f, const Settings& s) {
-    const bool written = std::fprintf(f, "%c%1x%c", ZoomBase + s.ZoomLevel, s.TickSetting,
-                                      s.ShowReport ? '1' : '0') == 3;
-    const bool flushed = std::fflush(f) == 0;
-    return (std::fclose(f) == 0) && written && flushed;
-}
+// White space as the C library's formatted read skips it.
+bool IsSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 }  // namespace
 
-bool ReadSettingsFile(const char* path, Settings& s) {
-    s = Settings{};
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
+Settings ParseSettings(std::string_view bytes) {
+    Settings s;
+    std::size_t at = 0;
+    auto next = [&]() -> int { return at < bytes.size() ? static_cast<unsigned char>(bytes[at++]) : -1; };
 
     // Zoom level: the byte less 'I'.
-    const int zoom = std::fgetc(f) - ZoomBase;
-    if (std::ferror(f)) {  // opened but unreadable, such as a folder of that name
-        std::fclose(f);
-        s = Settings{};
-        return false;
-    }
+    const int zoom = next() - ZoomBase;
     if (zoom >= 0 && zoom <= 3) s.ZoomLevel = zoom;
 
     // Day duration: one hexadecimal digit after white space. Anything else is left unread for
-    // the report byte; unlike scanf's "%1x", a sign is not taken either.
-    int c = std::fgetc(f);
-    while (c != EOF && std::isspace(c)) c = std::fgetc(f);
-    const int digit = c == EOF ? -1 : HexValue(c);
+    // the report byte; unlike the formatted read "%1x", a sign is not taken either.
+    int c = next();
+    while (c >= 0 && IsSpace(c)) c = next();
+    const int digit = c < 0 ? -1 : HexValue(c);
     if (digit < 0) {
-        if (c != EOF) std::ungetc(c, f);
+        if (c >= 0) --at;
     } else if (digit >= 1 && digit <= 12) {
         s.TickSetting = digit;
     }
 
     // Report flag: off only for '0'.
-    s.ShowReport = std::fgetc(f) != '0';
-    std::fclose(f);
+    s.ShowReport = next() != '0';
+    return s;
+}
+
+bool ReadSettingsFile(const char* path, Settings& s) {
+    std::string bytes;
+    if (io::ReadFileHead(path, SettingsReadLimit, bytes) != io::ReadStatus::Ok) {
+        s = Settings{};
+        return false;
+    }
+    s = ParseSettings(bytes);
     return true;
 }
 
+std::string SettingsRecord(const Settings& s) {
+    static const char Hex[] = "0123456789abcdef";
+    return {char(ZoomBase + s.ZoomLevel), Hex[s.TickSetting & 15], s.ShowReport ? '1' : '0'};
+}
+
 bool SaveZoomAtClose(const char* path, const Settings& s) {
-    if (std::FILE* f = std::fopen(path, "r+b")) {
-        const bool placed = std::fseek(f, 0, SEEK_SET) == 0;
-        const bool written = placed && std::fputc(ZoomBase + s.ZoomLevel, f) != EOF;
-        const bool flushed = std::fflush(f) == 0;
-        return (std::fclose(f) == 0) && written && flushed;
-    }
-    std::FILE* f = std::fopen(path, "wb");
-    return f && WriteRecordAndClose(f, s);
+    // An existing file keeps every byte but the first; otherwise it is created whole.
+    if (io::Exists(path)) return io::ReplaceFile(path, std::string(1, char(ZoomBase + s.ZoomLevel)), true);
+    return io::ReplaceFile(path, SettingsRecord(s));
 }
 
 bool WriteSettingsFile(const char* path, const Settings& s) {
-    std::FILE* f = std::fopen(path, "wb");
-    return f && WriteRecordAndClose(f, s);
+    return io::ReplaceFile(path, SettingsRecord(s));
 }

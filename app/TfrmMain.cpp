@@ -186,7 +186,7 @@ void TfrmMain::FormCreate() {
 
 void TfrmMain::LoadSettings() {
     Settings s;
-    if (!ReadSettingsFile(SettingsFileName, s)) ui::ErrorBox(this, LoadErrorText);
+    if (!ReadSettingsFile(SettingsFileName, s)) ui::ErrorBox(this, QString::fromUtf8(LoadErrorText));
     ZoomLevel = s.ZoomLevel;
     TickSetting = s.TickSetting;
     ShowReport_ = s.ShowReport;
@@ -196,7 +196,7 @@ void TfrmMain::LoadSettings() {
 
 void TfrmMain::closeEvent(QCloseEvent* e) {
     if (!SaveZoomAtClose(SettingsFileName, {ZoomLevel, TickSetting, ShowReport_}))
-        ui::ErrorBox(this, SaveErrorText);
+        ui::ErrorBox(this, QString::fromUtf8(SaveErrorText));
     QMainWindow::closeEvent(e);
 }
 

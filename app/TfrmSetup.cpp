@@ -69,6 +69,6 @@ void TfrmSetup::btnOkClick() {
     main->tmrDays->setInterval(main->TickSetting * 250);
     if (!WriteSettingsFile(SettingsFileName,
                            {main->ZoomLevel, main->TickSetting, main->ShowReport_}))
-        ui::ErrorBox(this, CreateErrorText);
+        ui::ErrorBox(this, QString::fromUtf8(CreateErrorText));
     accept();
 }

@@ -1,21 +1,19 @@
 // Program entry: the application object, the eleven windows, the message loop.
 
-#include <QApplication>
-
-#include <exception>
+#include <csignal>
 
 #include "Forms.h"
-#include "ui/MessageBox.h"
+#include "Program.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    try {
+    // Past a file size limit a write fails and is reported; it does not end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const auto app = program::OpenApplication(argc, argv);
+    const int status = program::RunGuarded([] {
         CreateForms();
         frmMain->show();
-        app.exec();
-        DestroyForms();
-    } catch (const std::exception& e) {
-        ui::MessageBox(nullptr, QString::fromLocal8Bit(e.what()), QString(), ui::MB_ICONERROR);
-    }
-    return 0;
+        return QApplication::exec();
+    });
+    DestroyForms();
+    return status;
 }

@@ -3,11 +3,10 @@
 #include "TfrmHelp.h"
 
 #include <QAction>
-#include <QFile>
 #include <QPlainTextEdit>
-#include <QStringDecoder>
 #include <QVBoxLayout>
 
+#include "GuideFile.h"
 #include "app/Forms.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
@@ -39,23 +38,8 @@ TfrmHelp::TfrmHelp(QWidget* parent)
     FormCreate();
 }
 
-bool TfrmHelp::ReadGuide(const QString& path, QStringList& result) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) return false;
-
-    QStringDecoder cp1251("windows-1251");
-    if (!cp1251.isValid()) return false;
-    const QString text = cp1251.decode(bytes);
-    result = text.split(QStringLiteral("\r\n"));
-    // A final line break ends the last line; it does not start another one.
-    if (!result.isEmpty() && result.last().isEmpty()) result.removeLast();
-    return true;
-}
-
 void TfrmHelp::FormCreate() {
-    if (ReadGuide(GuideFileName, lines)) {
+    if (guide::ReadGuide(GuideFileName, lines)) {
         memText->setPlainText(lines.join(QLatin1Char('\n')));
         return;
     }

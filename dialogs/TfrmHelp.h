@@ -22,10 +22,6 @@ public:
     // Shows the guide beside the main window, without modality, and brings it to the front.
     void ShowGuide();
 
-    // Reads a guide file: code page 1251, lines ended by CR LF. Returns false when the file cannot
-    // be opened or read.
-    static bool ReadGuide(const QString& path, QStringList& lines);
-
     // The lines the viewer shows.
     const QStringList& Lines() const { return lines; }
 

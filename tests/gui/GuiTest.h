@@ -10,6 +10,12 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -42,6 +48,88 @@ private:
     QTemporaryDir dir;
     QString previous;
 };
+
+// Things a careless or hostile user can put in place of one of the game's files.
+enum class Obstacle {
+    Folder,        // a folder of that name
+    Fifo,          // a named pipe that nobody writes: opening it for reading would wait forever
+    NullDevice,    // a link to /dev/null
+    ZeroDevice,    // a link to /dev/zero: endless bytes
+    RandomDevice,  // a link to /dev/urandom
+    FullDevice,    // a link to /dev/full: every write fails
+    DanglingLink,  // a link to a file that does not exist
+    Socket,        // a Unix socket
+};
+
+// The device an obstacle links to, or null.
+inline const char* DeviceOf(Obstacle o) {
+    switch (o) {
+    case Obstacle::NullDevice: return "/dev/null";
+    case Obstacle::ZeroDevice: return "/dev/zero";
+    case Obstacle::RandomDevice: return "/dev/urandom";
+    case Obstacle::FullDevice: return "/dev/full";
+    default: return nullptr;
+    }
+}
+
+// Whether the obstacle can be made here. Some containers lack devices in /dev; a link to one that
+// is missing would be a dangling link, and a write through it would put a file into /dev.
+inline bool DeviceAvailable(Obstacle o) {
+    struct stat st {};
+    return !DeviceOf(o) || (::stat(DeviceOf(o), &st) == 0 && S_ISCHR(st.st_mode));
+}
+
+// Puts `o` in place of `name` in `folder`; false if it could not be made.
+inline bool PlaceObstacle(const WorkFolder& folder, const QString& name, Obstacle o) {
+    const QString path = folder.file(name);
+    QFile::remove(path);
+    const QByteArray native = QFile::encodeName(path);
+    if (DeviceOf(o)) return DeviceAvailable(o) && QFile::link(QString::fromLatin1(DeviceOf(o)), path);
+    switch (o) {
+    case Obstacle::Folder: return QDir(folder.path()).mkdir(name);
+    case Obstacle::Fifo: return ::mkfifo(native.constData(), 0644) == 0;
+    case Obstacle::DanglingLink: return QFile::link(folder.file("nowhere/" + name), path);
+    default: break;
+    case Obstacle::Socket: {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        if (fd < 0 || size_t(native.size()) >= sizeof addr.sun_path) return false;
+        std::memcpy(addr.sun_path, native.constData(), size_t(native.size()));
+        const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+        ::close(fd);  // the socket file stays, with nobody listening
+        return bound;
+    }
+    }
+    return false;
+}
+
+// Places an obstacle in a test, or skips the test where this machine lacks its device.
+#define PLACE_OBSTACLE(folder, name, o)                                                  \
+    do {                                                                                \
+        if (!guitest::DeviceAvailable(o)) QSKIP("this machine has no such device in /dev"); \
+        QVERIFY(guitest::PlaceObstacle(folder, name, o));                                \
+    } while (false)
+
+// What stands at a path now, without following a link: its kind, and a regular file's bytes.
+inline QString Describe(const QString& path) {
+    struct stat st {};
+    const QByteArray native = QFile::encodeName(path);
+    if (::lstat(native.constData(), &st) != 0) return QStringLiteral("nothing");
+    if (S_ISLNK(st.st_mode)) return QStringLiteral("link to ") + QFile::symLinkTarget(path);
+    if (S_ISDIR(st.st_mode)) return QStringLiteral("folder");
+    if (S_ISFIFO(st.st_mode)) return QStringLiteral("fifo");
+    if (S_ISSOCK(st.st_mode)) return QStringLiteral("socket");
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("unreadable file");
+    return QStringLiteral("file ") + QString::fromLatin1(f.readAll().toHex());
+}
+
+// The names in a folder, hidden ones included: a failed write must leave no temporary file.
+inline QStringList FolderEntries(const QString& path) {
+    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                QDir::Name);
+}
 
 // The modal window on top now, other than `except`.
 inline QWidget* CurrentModal(QWidget* except = nullptr) {

@@ -14,9 +14,12 @@
 
 #include "GuiTest.h"
 #include "app/Forms.h"
+#include "dialogs/GuideFile.h"
 #include "ui/Widgets.h"
 
 namespace {
+
+using guitest::Obstacle;
 
 // The game's eleven windows, made in a working folder of their own and destroyed at the end.
 struct Windows {
@@ -96,6 +99,8 @@ private slots:
     void guideLinesDecoded();
     void guideFailure_data();
     void guideFailure();
+    void guideSizeBound();
+    void guideLoneLineEnds();
     void guideLongLineUnwrapped();
     void guideViewerIsNonModalAndLoadedOnce();
 
@@ -394,15 +399,30 @@ void TestNotices::guideLinesDecoded() {
 }
 
 void TestNotices::guideFailure_data() {
-    QTest::addColumn<bool>("folderInItsPlace");
-    QTest::newRow("file missing") << false;
-    QTest::newRow("a folder named tarnova.txt") << true;
+    // What stands in the guide's place: nothing, one of the obstacles, or a file too large.
+    QTest::addColumn<int>("obstacle");
+    QTest::newRow("file missing") << -1;
+    QTest::newRow("a folder named tarnova.txt") << int(Obstacle::Folder);
+    QTest::newRow("a named pipe") << int(Obstacle::Fifo);
+    QTest::newRow("a link to /dev/null") << int(Obstacle::NullDevice);
+    QTest::newRow("a link to /dev/zero") << int(Obstacle::ZeroDevice);
+    QTest::newRow("a link to /dev/urandom") << int(Obstacle::RandomDevice);
+    QTest::newRow("a dangling link") << int(Obstacle::DanglingLink);
+    QTest::newRow("a socket") << int(Obstacle::Socket);
+    QTest::newRow("one byte over 8 MB") << -2;
 }
 
 void TestNotices::guideFailure() {
-    QFETCH(bool, folderInItsPlace);
+    QFETCH(int, obstacle);
     Windows w(false);
-    if (folderInItsPlace) QVERIFY(QDir(w.folder.path()).mkdir(QStringLiteral("tarnova.txt")));
+    if (obstacle >= 0)
+        PLACE_OBSTACLE(w.folder, QStringLiteral("tarnova.txt"), Obstacle(obstacle));
+    if (obstacle == -2) {
+        // A sparse file: its size is what counts, not what it holds.
+        QFile big(w.folder.file(QStringLiteral("tarnova.txt")));
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize(guide::MaxGuideBytes + 1));
+    }
 
     QString caption, text;
     bool menuStillOn = true;
@@ -430,6 +450,39 @@ void TestNotices::guideFailure() {
     frmMain->ShowReport_ = false;
     frmMain->EndCycle();
     QVERIFY(!frmMain->miHelpText->isEnabled());
+}
+
+void TestNotices::guideSizeBound() {
+    // A guide of exactly the bound loads; one byte more does not.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tarnova.txt"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QVERIFY(f.write("one\r\ntwo\r\n") == 10);
+    QVERIFY(f.resize(guide::MaxGuideBytes));
+    f.close();
+    QStringList lines;
+    QVERIFY(guide::ReadGuide(path, lines));
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[2].size(), guide::MaxGuideBytes - 10);
+    QVERIFY(f.open(QIODevice::Append));
+    QVERIFY(f.write("x") == 1);
+    f.close();
+    QVERIFY(!guide::ReadGuide(path, lines));
+}
+
+void TestNotices::guideLoneLineEnds() {
+    // A guide saved with lone CR or LF line ends still shows a line per line end.
+    Windows w(false);
+    w.folder.Write(QStringLiteral("tarnova.txt"), "a\rb\nc\r\nd\r\n");
+    UnexpectedBoxes boxes;
+    w.Create();
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes.seen, QStringList{});
+    QStringList shown;
+    for (QTextBlock b = frmHelp->memText->document()->begin(); b.isValid(); b = b.next())
+        shown << b.text();
+    QCOMPARE(shown, (QStringList{"a", "b", "c", "d"}));
 }
 
 void TestNotices::guideLongLineUnwrapped() {

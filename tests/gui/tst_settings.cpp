@@ -2,6 +2,10 @@
 
 #include <QtTest>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
 #include <memory>
 
 #include "GuiTest.h"
@@ -9,16 +13,59 @@
 #include "app/Settings.h"
 
 using guitest::OnNextModal;
+using guitest::PlaceObstacle;
 
 namespace {
 
-// Puts something in place of the settings file that cannot be written even by root.
-enum class Obstacle { None, Folder, FullDisk };
+using guitest::Obstacle;
 
-void PlaceObstacle(const guitest::WorkFolder& folder, Obstacle o) {
-    QFile::remove(folder.file("tarnova.ini"));
-    if (o == Obstacle::Folder) QDir(folder.path()).mkdir("tarnova.ini");
-    if (o == Obstacle::FullDisk) QFile::link("/dev/full", folder.file("tarnova.ini"));
+// A limit on the size of the files this process writes, for the time it lives. Past the limit a
+// write fails with EFBIG, as SIGXFSZ is ignored (the game ignores it too).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit limited = saved;
+        limited.rlim_cur = bytes;
+        ok = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &saved); }
+    bool ok = false;
+
+private:
+    rlimit saved{};
+};
+
+// How a write of the settings is made to fail.
+enum class Failure { Folder, FullDevice, SizeLimit };
+
+void AddFailureRows() {
+    QTest::addColumn<int>("failure");
+    QTest::newRow("a folder in the file's place") << int(Failure::Folder);
+    QTest::newRow("a full disk behind the file") << int(Failure::FullDevice);
+    QTest::newRow("a file size limit of one byte") << int(Failure::SizeLimit);
+}
+
+// Sets up `failure` for the settings file of `folder`; the limit, if any, lives in `limit`.
+bool Arrange(const guitest::WorkFolder& folder, Failure failure, std::unique_ptr<FileSizeLimit>& limit) {
+    if (failure == Failure::Folder) return PlaceObstacle(folder, "tarnova.ini", Obstacle::Folder);
+    if (failure == Failure::FullDevice) return PlaceObstacle(folder, "tarnova.ini", Obstacle::FullDevice);
+    limit = std::make_unique<FileSizeLimit>(1);
+    return limit->ok;
+}
+
+// Every kind of thing in the file's place, for the rows of a table.
+void AddObstacleRows() {
+    QTest::addColumn<int>("obstacle");
+    QTest::newRow("folder") << int(Obstacle::Folder);
+    QTest::newRow("named pipe") << int(Obstacle::Fifo);
+    QTest::newRow("link to /dev/null") << int(Obstacle::NullDevice);
+    QTest::newRow("link to /dev/zero") << int(Obstacle::ZeroDevice);
+    QTest::newRow("link to /dev/urandom") << int(Obstacle::RandomDevice);
+    QTest::newRow("link to /dev/full") << int(Obstacle::FullDevice);
+    QTest::newRow("dangling link") << int(Obstacle::DanglingLink);
+    QTest::newRow("socket") << int(Obstacle::Socket);
 }
 
 // The text and caption of a message box, and closes it.
@@ -48,13 +95,24 @@ private slots:
     void startUp();
     void saveAtClose_data();
     void saveAtClose();
-    void failingWrites_data();
-    void failingWrites();
+    void readerRefusesSpecialFiles_data();
+    void readerRefusesSpecialFiles();
+    void writesLeaveSpecialFilesAlone_data();
+    void writesLeaveSpecialFilesAlone();
+    void writesFollowLinks_data();
+    void writesFollowLinks();
+    void writesKeepPermissions();
+    void sizeLimitKeepsTheOldFile_data();
+    void sizeLimitKeepsTheOldFile();
+    void anotherUserCannotWrite_data();
+    void anotherUserCannotWrite();
+    void closeWithoutSaving_data();
     void closeWithoutSaving();
     void setupDialog_data();
     void setupDialog();
     void setupCancel_data();
     void setupCancel();
+    void setupCannotWrite_data();
     void setupCannotWrite();
 };
 
@@ -114,6 +172,9 @@ void tst_Settings::startUp_data() {
     QTest::newRow("L11") << QByteArray("L11") << false << QSize(591, 463) << 250 << true;
     QTest::newRow("a folder in its place") << QByteArray("folder") << true << QSize(441, 265) << 1500
                                            << true;
+    QTest::newRow("a named pipe in its place") << QByteArray("fifo") << true << QSize(441, 265) << 1500
+                                               << true;
+    QTest::newRow("a link to /dev/zero") << QByteArray("zero") << true << QSize(441, 265) << 1500 << true;
 }
 
 void tst_Settings::startUp() {
@@ -122,8 +183,10 @@ void tst_Settings::startUp() {
     QFETCH(QSize, client);
     QFETCH(int, interval);
     QFETCH(bool, report);
-    guitest::WorkFolder folder(content == "folder" ? QByteArray() : content);
-    if (content == "folder") QDir(folder.path()).mkdir("tarnova.ini");
+    const QMap<QByteArray, Obstacle> obstacles{
+        {"folder", Obstacle::Folder}, {"fifo", Obstacle::Fifo}, {"zero", Obstacle::ZeroDevice}};
+    guitest::WorkFolder folder(obstacles.contains(content) ? QByteArray() : content);
+    if (obstacles.contains(content)) PLACE_OBSTACLE(folder, "tarnova.ini", obstacles[content]);
 
     SeenBox seen;
     bool mainVisibleAtBox = true;
@@ -176,34 +239,181 @@ void tst_Settings::saveAtClose() {
     QCOMPARE(folder.Read("tarnova.ini"), written);
 }
 
-void tst_Settings::failingWrites_data() {
-    QTest::addColumn<int>("obstacle");
-    QTest::newRow("a folder in the file's place") << int(Obstacle::Folder);
-    QTest::newRow("a full disk behind the file") << int(Obstacle::FullDisk);
-}
+void tst_Settings::readerRefusesSpecialFiles_data() { AddObstacleRows(); }
 
-void tst_Settings::failingWrites() {
+void tst_Settings::readerRefusesSpecialFiles() {
+    // Anything but a regular file cannot be opened; nothing waits for a writer or reads forever.
     QFETCH(int, obstacle);
     guitest::WorkFolder folder(QByteArray(), false);
-    PlaceObstacle(folder, Obstacle(obstacle));
-    QVERIFY(!SaveZoomAtClose("tarnova.ini", {1, 6, true}));
-    QVERIFY(!WriteSettingsFile("tarnova.ini", {1, 6, true}));
+    PLACE_OBSTACLE(folder, "tarnova.ini", Obstacle(obstacle));
+    Settings s{3, 1, false};
+    QVERIFY(!ReadSettingsFile("tarnova.ini", s));
+    QCOMPARE(s.ZoomLevel, 0);
+    QCOMPARE(s.TickSetting, 6);
+    QCOMPARE(s.ShowReport, true);
 }
 
+void tst_Settings::writesLeaveSpecialFilesAlone_data() { AddObstacleRows(); }
+
+void tst_Settings::writesLeaveSpecialFilesAlone() {
+    // Neither writer replaces what stands in the file's place, nor writes through it into a
+    // device, nor leaves a temporary file behind.
+    QFETCH(int, obstacle);
+    guitest::WorkFolder folder(QByteArray(), false);
+    PLACE_OBSTACLE(folder, "tarnova.ini", Obstacle(obstacle));
+    const QString before = guitest::Describe(folder.file("tarnova.ini"));
+    const QStringList entries = guitest::FolderEntries(folder.path());
+    QVERIFY(!SaveZoomAtClose("tarnova.ini", {1, 6, true}));
+    QVERIFY(!WriteSettingsFile("tarnova.ini", {1, 6, true}));
+    QCOMPARE(guitest::Describe(folder.file("tarnova.ini")), before);
+    QCOMPARE(guitest::FolderEntries(folder.path()), entries);
+}
+
+void tst_Settings::writesFollowLinks_data() {
+    QTest::addColumn<QByteArray>("content");  // of the file the link names; null: none yet
+    QTest::addColumn<bool>("setup");          // the setup dialog's write, else the one at exit
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("exit: only the first byte of the linked file")
+        << QByteArray("Kc0xyz") << false << QByteArray("Jc0xyz");
+    QTest::newRow("setup: the linked file gets the record") << QByteArray("Kc0xyz") << true
+                                                           << QByteArray("J61");
+    QTest::newRow("exit: a link to a missing file creates it") << QByteArray() << false
+                                                               << QByteArray("J61");
+}
+
+void tst_Settings::writesFollowLinks() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, setup);
+    QFETCH(QByteArray, written);
+    guitest::WorkFolder folder(QByteArray(), false);
+    QVERIFY(QDir(folder.path()).mkdir("shared"));
+    const QString target = folder.file("shared/settings.bin");
+    if (!content.isNull()) folder.Write("shared/settings.bin", content);
+    QVERIFY(QFile::link("shared/settings.bin", folder.file("tarnova.ini")));
+
+    const Settings s{1, 6, true};
+    QVERIFY(setup ? WriteSettingsFile("tarnova.ini", s) : SaveZoomAtClose("tarnova.ini", s));
+    QCOMPARE(guitest::Describe(folder.file("tarnova.ini")), QStringLiteral("link to ") + target);
+    QCOMPARE(folder.Read("shared/settings.bin"), written);
+    QCOMPARE(guitest::FolderEntries(folder.file("shared")), QStringList{"settings.bin"});
+}
+
+void tst_Settings::writesKeepPermissions() {
+    guitest::WorkFolder folder("Kc0");
+    const QByteArray path = QFile::encodeName(folder.file("tarnova.ini"));
+    QVERIFY(::chmod(path.constData(), 0640) == 0);
+    for (bool setup : {false, true}) {
+        QVERIFY(setup ? WriteSettingsFile("tarnova.ini", {2, 3, false})
+                      : SaveZoomAtClose("tarnova.ini", {1, 6, true}));
+        struct stat st {};
+        QVERIFY(::stat(path.constData(), &st) == 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0640));
+    }
+    QCOMPARE(folder.Read("tarnova.ini"), QByteArray("K30"));
+}
+
+void tst_Settings::sizeLimitKeepsTheOldFile_data() {
+    QTest::addColumn<QByteArray>("content");  // null: no file
+    QTest::addColumn<bool>("setup");
+    QTest::newRow("setup over K30") << QByteArray("K30") << true;
+    QTest::newRow("exit over K30") << QByteArray("K30") << false;
+    QTest::newRow("exit without a file") << QByteArray() << false;
+    QTest::newRow("setup without a file") << QByteArray() << true;
+}
+
+void tst_Settings::sizeLimitKeepsTheOldFile() {
+    // A write that fails part of the way leaves the old file exactly as it was, and no new one.
+    QFETCH(QByteArray, content);
+    QFETCH(bool, setup);
+    guitest::WorkFolder folder(content, false);
+    const QStringList entries = guitest::FolderEntries(folder.path());
+    bool written = true;
+    {
+        FileSizeLimit limit(1);
+        QVERIFY(limit.ok);
+        const Settings s{1, 6, true};
+        written = setup ? WriteSettingsFile("tarnova.ini", s) : SaveZoomAtClose("tarnova.ini", s);
+    }
+    QVERIFY(!written);
+    QCOMPARE(guitest::FolderEntries(folder.path()), entries);
+    if (!content.isNull()) QCOMPARE(folder.Read("tarnova.ini"), content);
+}
+
+void tst_Settings::anotherUserCannotWrite_data() {
+    QTest::addColumn<bool>("fileThere");
+    QTest::addColumn<bool>("fileWritable");
+    QTest::addColumn<bool>("folderWritable");
+    QTest::newRow("read-only file") << true << false << true;
+    QTest::newRow("read-only folder, writable file") << true << true << false;
+    QTest::newRow("read-only folder, no file") << false << false << false;
+}
+
+void tst_Settings::anotherUserCannotWrite() {
+    // Permissions bind only a user that is not root: as root the writes run as "nobody".
+    QFETCH(bool, fileThere);
+    QFETCH(bool, fileWritable);
+    QFETCH(bool, folderWritable);
+    const bool root = ::geteuid() == 0;
+    const uid_t user = root ? 65534 : ::geteuid();
+    const gid_t group = root ? 65534 : ::getegid();
+    if (root && QStandardPaths::findExecutable("setpriv").isEmpty())
+        QSKIP("setpriv (util-linux) is needed to write as another user");
+
+    guitest::WorkFolder folder(fileThere ? QByteArray("Kc0") : QByteArray(), false);
+    const QByteArray dir = QFile::encodeName(folder.path());
+    const QByteArray file = QFile::encodeName(folder.file("tarnova.ini"));
+    if (fileThere) {
+        QVERIFY(::chown(file.constData(), user, group) == 0);
+        QVERIFY(::chmod(file.constData(), fileWritable ? 0644 : 0444) == 0);
+    }
+    QVERIFY(::chown(dir.constData(), user, group) == 0);
+    QVERIFY(::chmod(dir.constData(), folderWritable ? 0755 : 0555) == 0);
+    const QString before = guitest::Describe(folder.file("tarnova.ini"));
+
+    for (const char* op : {"save", "write"}) {
+        QProcess probe;
+        QStringList args{op, folder.file("tarnova.ini"), "1", "6", "1"};
+        if (root) {
+            args.prepend(QStringLiteral(TARNOVA_SETTINGS_PROBE));
+            args = QStringList{"--reuid=65534", "--regid=65534", "--clear-groups"} + args;
+            probe.start("setpriv", args);
+        } else {
+            probe.start(QStringLiteral(TARNOVA_SETTINGS_PROBE), args);
+        }
+        QVERIFY(probe.waitForFinished(10000));
+        QVERIFY2(probe.exitStatus() == QProcess::NormalExit, op);
+        QVERIFY2(probe.exitCode() == 1, qPrintable(QStringLiteral("%1 gave %2: %3").arg(op)
+                                                       .arg(probe.exitCode())
+                                                       .arg(QString(probe.readAllStandardError()))));
+        QCOMPARE(guitest::Describe(folder.file("tarnova.ini")), before);
+        QCOMPARE(guitest::FolderEntries(folder.path()).size(), fileThere ? 1 : 0);
+    }
+    ::chmod(dir.constData(), 0755);  // so that the folder can be removed
+}
+
+void tst_Settings::closeWithoutSaving_data() { AddFailureRows(); }
+
 void tst_Settings::closeWithoutSaving() {
-    // The write fails after the file opened: reported like a file that cannot be opened.
-    guitest::WorkFolder folder("I61");
+    // The write fails at exit: the message, the program ends, and the old file is as it was.
+    QFETCH(int, failure);
+    guitest::WorkFolder folder("K30");
     CreateForms();
     frmMain->show();
-    PlaceObstacle(folder, Obstacle::FullDisk);
+    std::unique_ptr<FileSizeLimit> limit;
+    if (Failure(failure) == Failure::FullDevice && !guitest::DeviceAvailable(Obstacle::FullDevice))
+        QSKIP("this machine has no /dev/full");
+    QVERIFY(Arrange(folder, Failure(failure), limit));
+    const QString before = guitest::Describe(folder.file("tarnova.ini"));
     SeenBox seen;
     auto box = ReadBox(seen);
     QVERIFY(frmMain->close());
+    limit.reset();
     QVERIFY(*box);
     QCOMPARE(seen.text, QStringLiteral("Ошибка при открытии файла \"tarnova.ini\". Установки "
                                        "программы не будут сохранены."));
     QCOMPARE(seen.caption, QStringLiteral("Ошибка"));
     QVERIFY(!frmMain->isVisible());
+    QCOMPARE(guitest::Describe(folder.file("tarnova.ini")), before);
 }
 
 void tst_Settings::setupDialog_data() {
@@ -283,20 +493,28 @@ void tst_Settings::setupCancel() {
     QCOMPARE(shown, 4);
 }
 
+void tst_Settings::setupCannotWrite_data() { AddFailureRows(); }
+
 void tst_Settings::setupCannotWrite() {
-    // The new values hold for the run; the dialog reports the failure and closes.
-    guitest::WorkFolder folder("I61");
+    // The new values hold for the run; the dialog reports the failure and closes; the old file
+    // is as it was.
+    QFETCH(int, failure);
+    guitest::WorkFolder folder("K30");
     CreateForms();
-    PlaceObstacle(folder, Obstacle::Folder);
+    std::unique_ptr<FileSizeLimit> limit;
+    if (Failure(failure) == Failure::FullDevice && !guitest::DeviceAvailable(Obstacle::FullDevice))
+        QSKIP("this machine has no /dev/full");
+    QVERIFY(Arrange(folder, Failure(failure), limit));
+    const QString before = guitest::Describe(folder.file("tarnova.ini"));
     SeenBox seen;
     std::shared_ptr<bool> box;
-    auto done = OnNextModal([&](QWidget* w) {
+    auto done = OnNextModal([&](QWidget*) {
         frmSetup->tbTick->setValue(2);
         box = ReadBox(seen);
-        Q_UNUSED(w);
         frmSetup->btnOk->click();
     });
     frmMain->miSetupClick();
+    limit.reset();
     QVERIFY(*done);
     QVERIFY(box && *box);
     QCOMPARE(seen.text, QStringLiteral("Ошибка при создании файла \"tarnova.ini\". Установки "
@@ -305,6 +523,7 @@ void tst_Settings::setupCannotWrite() {
     QVERIFY(!frmSetup->isVisible());
     QCOMPARE(frmMain->TickSetting, 2);
     QCOMPARE(frmMain->tmrDays->interval(), 500);
+    QCOMPARE(guitest::Describe(folder.file("tarnova.ini")), before);
 }
 
 QTEST_MAIN(tst_Settings)

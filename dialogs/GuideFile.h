@@ -1,0 +1,21 @@
+// Reading the user guide "tarnova.txt": code page 1251, lines ended by CR LF.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace guide {
+
+// A guide larger than this is not loaded: no real guide comes near it, and a file that does is
+// something else (a device, a log, a picture) that would only hold up the start.
+inline constexpr qsizetype MaxGuideBytes = 8 * 1024 * 1024;
+
+// The lines of a guide's bytes into `lines`; false when this system cannot decode code page 1251.
+bool GuideLines(const QByteArray& bytes, QStringList& lines);
+
+// Reads a guide file. Returns false when it cannot be opened or read, is not a regular file, or is
+// larger than MaxGuideBytes.
+bool ReadGuide(const QString& path, QStringList& lines);
+
+}  // namespace guide

@@ -1,0 +1,224 @@
+// Careful reading and writing of small files.
+
+#include "SafeFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+
+namespace io {
+
+namespace {
+
+// A descriptor that closes itself.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    Fd(Fd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    Fd& operator=(Fd&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            fd_ = other.fd_;
+            other.fd_ = -1;
+        }
+        return *this;
+    }
+    ~Fd() { Reset(); }
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Closes now and tells whether the close succeeded.
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd < 0 || ::close(fd) == 0;
+    }
+    void Reset() { Close(); }
+
+private:
+    int fd_;
+};
+
+// Opens a regular file without blocking: the kind is checked before opening (so a device is never
+// opened at all) and again on the opened file (in case it was swapped in between).
+ReadStatus OpenRegular(const char* path, int flags, Fd& fd, struct stat& st) {
+    if (::stat(path, &st) != 0) return ReadStatus::CannotOpen;
+    if (!S_ISREG(st.st_mode)) return ReadStatus::NotRegular;
+    fd = Fd(::open(path, flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!fd.valid()) return ReadStatus::CannotOpen;
+    if (::fstat(fd.get(), &st) != 0) return ReadStatus::CannotOpen;
+    if (!S_ISREG(st.st_mode)) return ReadStatus::NotRegular;
+    return ReadStatus::Ok;
+}
+
+// read() until `want` bytes, the end of the file or an error. Returns the count or -1.
+long long ReadUpTo(int fd, char* buf, std::size_t want) {
+    std::size_t got = 0;
+    while (got < want) {
+        const ssize_t n = ::read(fd, buf + got, want - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (n == 0) break;
+        got += std::size_t(n);
+    }
+    return static_cast<long long>(got);
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= std::size_t(n);
+    }
+    return true;
+}
+
+ReadStatus Read(const char* path, std::size_t limit, bool whole, std::string& out) {
+    out.clear();
+    Fd fd;
+    struct stat st {};
+    const ReadStatus opened = OpenRegular(path, O_RDONLY, fd, st);
+    if (opened != ReadStatus::Ok) return opened;
+    if (whole && st.st_size > 0 && static_cast<unsigned long long>(st.st_size) > limit)
+        return ReadStatus::TooLarge;
+
+    // One byte more than allowed tells a whole-file read that the file grew past the bound.
+    const std::size_t want = whole ? limit + 1 : limit;
+    std::size_t capacity = st.st_size > 0 ? std::size_t(st.st_size) + 1 : 4096;
+    out.resize(capacity < want ? capacity : want);
+    std::size_t got = 0;
+    for (;;) {
+        const long long n = ReadUpTo(fd.get(), out.data() + got, out.size() - got);
+        if (n < 0) {
+            out.clear();
+            return ReadStatus::ReadFailed;
+        }
+        got += std::size_t(n);
+        if (got < out.size() || out.size() == want) break;
+        out.resize(out.size() * 2 < want ? out.size() * 2 : want);  // the file is longer than stat said
+    }
+    out.resize(got);
+    if (whole && got > limit) {
+        out.clear();
+        return ReadStatus::TooLarge;
+    }
+    return ReadStatus::Ok;
+}
+
+std::string Folder(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// A temporary file beside `target`, created anew with `mode` (less the umask).
+Fd CreateTemporary(const std::string& target, mode_t mode, std::string& name) {
+    static std::atomic<unsigned> counter{0};
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = folder + "." + base + ".tmp" + std::to_string(::getpid()) + "-" +
+               std::to_string(counter++);
+        Fd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode));
+        if (fd.valid() || errno != EEXIST) return fd;
+    }
+    return Fd();
+}
+
+}  // namespace
+
+ReadStatus ReadWholeFile(const char* path, std::size_t limit, std::string& out) {
+    return Read(path, limit, true, out);
+}
+
+ReadStatus ReadFileHead(const char* path, std::size_t limit, std::string& out) {
+    return Read(path, limit, false, out);
+}
+
+bool ResolveLinks(const std::string& path, std::string& target) {
+    std::string current = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            target = current;
+            return true;
+        }
+        char buf[PATH_MAX];
+        const ssize_t n = ::readlink(current.c_str(), buf, sizeof buf);
+        if (n < 0 || std::size_t(n) >= sizeof buf) return false;
+        const std::string link(buf, std::size_t(n));
+        current = link.front() == '/' ? link : Folder(current) + "/" + link;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+bool Exists(const char* path) {
+    struct stat st {};
+    return ::stat(path, &st) == 0;
+}
+
+bool ReplaceFile(const char* path, std::string_view bytes, bool keepTail) {
+    std::string target;
+    if (!ResolveLinks(path, target)) return false;
+
+    // The old file, if any: a regular file this user may write (as an update in place would need).
+    struct stat old {};
+    Fd oldFd;
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT) return false;
+    if (exists && OpenRegular(target.c_str(), keepTail ? O_RDWR : O_WRONLY, oldFd, old) !=
+                      ReadStatus::Ok)
+        return false;
+
+    std::string tmpName;
+    Fd tmp = CreateTemporary(target, exists ? 0600 : 0666, tmpName);
+    if (!tmp.valid()) return false;
+
+    bool ok = WriteAll(tmp.get(), bytes.data(), bytes.size());
+    if (ok && keepTail && exists && old.st_size > off_t(bytes.size())) {
+        ok = ::lseek(oldFd.get(), off_t(bytes.size()), SEEK_SET) == off_t(bytes.size());
+        char buf[65536];
+        while (ok) {
+            const long long n = ReadUpTo(oldFd.get(), buf, sizeof buf);
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            ok = WriteAll(tmp.get(), buf, std::size_t(n));
+        }
+    }
+    if (ok && exists) {
+        ok = ::fchmod(tmp.get(), old.st_mode & 07777) == 0;
+        // Only root can hand the file back to its owner; for anyone else it is theirs already.
+        if (ok && ::geteuid() == 0 && (old.st_uid != 0 || old.st_gid != 0))
+            ok = ::fchown(tmp.get(), old.st_uid, old.st_gid) == 0;
+    }
+    ok = ok && ::fsync(tmp.get()) == 0;
+    ok = tmp.Close() && ok;
+    ok = ok && ::rename(tmpName.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        const int saved = errno;
+        ::unlink(tmpName.c_str());
+        errno = saved;
+        return false;
+    }
+    // Make the new name itself durable; a failure here leaves a complete file either way.
+    Fd folder(::open(Folder(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.valid()) ::fsync(folder.get());
+    return true;
+}
+
+}  // namespace io

@@ -1,0 +1,40 @@
+// Careful reading and writing of the small files the programs keep: special files are refused
+// without blocking, reads are bounded, and a write either completes or leaves the old file as it was.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace io {
+
+enum class ReadStatus {
+    Ok,
+    CannotOpen,  // missing, no permission, a dangling link, a socket
+    NotRegular,  // a folder, a named pipe, a device
+    TooLarge,    // larger than the caller's bound (whole-file reads only)
+    ReadFailed,  // opened, but reading failed part of the way
+};
+
+// Reads a whole regular file of at most `limit` bytes into `out`. Opening never blocks, so a
+// named pipe or a device in the file's place is refused at once.
+ReadStatus ReadWholeFile(const char* path, std::size_t limit, std::string& out);
+
+// Reads at most the first `limit` bytes of a regular file into `out`; a longer file is not an error.
+ReadStatus ReadFileHead(const char* path, std::size_t limit, std::string& out);
+
+// Follows symbolic links from `path` to the name of the file they lead to, which may not exist
+// yet (a dangling link). Fails on a loop of links.
+bool ResolveLinks(const std::string& path, std::string& target);
+
+// Whether `path`, followed through its links, names an existing file of any kind.
+bool Exists(const char* path);
+
+// Replaces the file named by `path` (through its links) with `bytes`: they go to a temporary file
+// in the same folder, which is flushed to disk, closed and renamed over the old file. With
+// `keepTail` the old file's bytes beyond the first bytes.size() stay after the new ones. An
+// existing file must be a regular file that this user may write; its permissions are kept. On any
+// failure the temporary file is removed, the old file is untouched and the result is false.
+bool ReplaceFile(const char* path, std::string_view bytes, bool keepTail = false);
+
+}  // namespace io
