@@ -1,23 +1,81 @@
 // Reading a strategy file: the decisions entered before each cycle, one line per cycle.
 #pragma once
 
-#include <istream>
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "GameState.h"
 
 namespace tarnova {
 
-// The decisions of each cycle in file order. On failure `error` names the line and the field.
-struct Strategy {
-    std::vector<Decisions> cycles;
-    std::string error;
+// The longest line a strategy may hold, not counting its end ("\n" or "\r\n").
+inline constexpr std::size_t MaxLineLength = 4096;
+
+// The game runs the days from 1 June to 30 July.
+inline constexpr int GameDays = 60;
+
+// The most cycles one game can use: every cycle takes at least the shortest cycle length (a game
+// without money only runs longer cycles), so cycle 21 of 3-day cycles would start after the last
+// day. Lines after these are checked but not kept.
+inline constexpr std::size_t MaxCycles =
+    (GameDays + DecisionRanges[DecCycleLength].min - 1) / DecisionRanges[DecCycleLength].min;
+
+// The bytes of a strategy, as they arrive.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // Puts up to `size` bytes into `buffer` and returns how many: 0 at the end of the input,
+    // -1 with errno set when the input cannot be read.
+    virtual std::ptrdiff_t Read(char* buffer, std::size_t size) = 0;
 };
 
-// Lines that are blank or start with '#' are skipped; every other line holds the five decisions
+// An open file descriptor, read with read(2); the caller keeps it and closes it.
+class DescriptorSource : public ByteSource {
+public:
+    explicit DescriptorSource(int fd) : fd_(fd) {}
+    std::ptrdiff_t Read(char* buffer, std::size_t size) override;
+
+private:
+    int fd_;
+};
+
+// Bytes in memory, handed out at most `chunk` bytes at a time (to try the reading across every
+// kind of split).
+class MemorySource : public ByteSource {
+public:
+    explicit MemorySource(std::string_view bytes, std::size_t chunk = SIZE_MAX)
+        : rest_(bytes), chunk_(chunk == 0 ? 1 : chunk) {}
+    std::ptrdiff_t Read(char* buffer, std::size_t size) override;
+
+private:
+    std::string_view rest_;
+    std::size_t chunk_;
+};
+
+// The decisions of the first MaxCycles cycles in file order. On failure `cycles` is empty and
+// either `error` names the line and the field, or `readErrno` tells why the input could not be read.
+struct Strategy {
+    std::vector<Decisions> cycles;
+    std::string error;  // one printable line such as "line 3: field 2 (PumpIn): ...", or empty
+    int readErrno = 0;
+
+    bool ok() const { return error.empty() && readErrno == 0; }
+};
+
+// A UTF-8 byte-order mark at the very start is skipped. Lines that are blank or start with '#' are
+// skipped; every other line holds the five decisions
 // "PumpOut PumpIn AerationZone2 AerationZone3 CycleLength" as integers within the decision
-// dialog's ranges.
-Strategy ReadStrategy(std::istream& in);
+// dialog's ranges. Every line is checked, however many there are; memory stays bounded by the
+// line length and MaxCycles whatever the input, and reading stops at the first bad line.
+Strategy ReadStrategy(ByteSource& in);
+Strategy ReadStrategy(std::string_view bytes);
+Strategy ReadStrategyFd(int fd);
+
+// Reads the strategy named on the command line, or standard input for "-". On failure returns
+// false with one line for the user in `message`, e.g. "plan.txt: line 3: field 2 (PumpIn): ...".
+bool LoadStrategy(const std::string& path, std::vector<Decisions>& cycles, std::string& message);
 
 }  // namespace tarnova
