@@ -11,6 +11,8 @@ packages=(
   fonts-paratype                 # PT Sans Narrow and PT Sans Caption for Impact and Arial Black
   libbenchmark-dev               # the model's benchmark
   xvfb xdotool                   # the test on a real X display
+  clang libclang-rt-14-dev       # the sanitizer build and the fuzzers (libFuzzer)
+  util-linux                     # setpriv and prlimit for the tests of permissions and limits
 )
 
 missing=()

@@ -15,8 +15,8 @@ namespace {
 bool Exhaustive() { return qEnvironmentVariableIntValue("TARNOVA_EXHAUSTIVE") != 0; }
 
 // Bytes that matter to the rule, and some that do not.
-const std::string Interesting = std::string("HIJKLM \t\n\v\f\r0123456789abcdefgABCDEFGxz-+.", 46) +
-                                std::string("\0\x7f\x80\x85\xa0\xff", 6);
+const char InterestingBytes[] = "HIJKLM \t\n\v\f\r0123456789abcdefgABCDEFGxz-+.\0\x7f\x80\x85\xa0\xff";
+const std::string Interesting(InterestingBytes, sizeof InterestingBytes - 1);
 
 QString Show(std::string_view bytes) {
     return QString::fromLatin1(QByteArray(bytes.data(), qsizetype(bytes.size())).toHex(' '));

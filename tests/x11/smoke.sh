@@ -9,64 +9,8 @@ set -u
 game=$1
 guide=$2
 
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
+source "$(dirname "$0")/lib.sh"
 
-work=$(mktemp -d)
-xpid=""
-gpid=""
-cleanup() {
-  [ -n "$gpid" ] && kill "$gpid" 2>/dev/null
-  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -f "$work/game.log" ] && cat "$work/game.log"; exit 1; }
-
-# A display number nobody uses.
-disp=""
-for n in $(seq 90 250); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then disp=$n; break; fi
-done
-[ -n "$disp" ] || fail "no free display number"
-Xvfb ":$disp" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xpid=$!
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$disp" ] && break; sleep 0.1; done
-[ -e "/tmp/.X11-unix/X$disp" ] || fail "Xvfb did not start"
-export DISPLAY=":$disp"
-unset QT_QPA_PLATFORM
-
-# Waits for a visible window whose title is exactly $1 and prints its id.
-wait_window() {
-  local id
-  for _ in $(seq 150); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-press() { xdotool windowfocus --sync "$1" 2>/dev/null; xdotool key --clearmodifiers $2; }
-# Waits until the window $1 is no longer visible.
-wait_gone() {
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  return 1
-}
-shot() {
-  [ -n "${SMOKE_SHOTS:-}" ] || return 0
-  mkdir -p "$SMOKE_SHOTS"
-  sleep 0.3
-  if command -v import >/dev/null; then
-    import -window "$1" "$SMOKE_SHOTS/$2.png" 2>/dev/null
-  else
-    xwd -silent -id "$1" -out "$SMOKE_SHOTS/$2.xwd" 2>/dev/null
-  fi
-}
 # Opens a window from the main window with the keys $2, checks its title $1, shoots it as $3 and
 # closes it with the keys $4.
 open_and_close() {

@@ -1,0 +1,71 @@
+# Shared by the real-display tests: checks the tools, makes a scratch folder $work, starts an
+# Xvfb of its own and stops it (and the game $gpid, if still running) at exit, and offers helpers
+# to find, key and shoot windows. Sourced, not run.
+
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+
+work=$(mktemp -d)
+xpid=""
+gpid=""
+cleanup() {
+  [ -n "$gpid" ] && kill "$gpid" 2>/dev/null
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; [ -f "$work/game.log" ] && cat "$work/game.log"; exit 1; }
+
+# An Xvfb of its own: it picks a display number that nobody uses and writes it down once it
+# accepts connections. It does not reset when its last client goes (the probe below is one),
+# since a client that came during the reset would be turned away.
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/xvfb.display" >"$work/xvfb.log" 2>&1 &
+xpid=$!
+disp=""
+for _ in $(seq 100); do
+  disp=$(head -n 1 "$work/xvfb.display" 2>/dev/null)
+  [ -n "$disp" ] && break
+  kill -0 "$xpid" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$disp" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$disp"
+unset QT_QPA_PLATFORM
+ready=""
+for _ in $(seq 100); do
+  xdotool getdisplaygeometry >/dev/null 2>&1 && { ready=1; break; }
+  sleep 0.1
+done
+[ -n "$ready" ] || fail "no connection to the Xvfb on $DISPLAY: $(cat "$work/xvfb.log")"
+
+# Waits for a visible window whose title is exactly $1 and prints its id.
+wait_window() {
+  local id
+  for _ in $(seq 150); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+press() { xdotool windowfocus --sync "$1" 2>/dev/null; xdotool key --clearmodifiers $2; }
+# Waits until the window $1 is no longer visible.
+wait_gone() {
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+shot() {
+  [ -n "${SMOKE_SHOTS:-}" ] || return 0
+  mkdir -p "$SMOKE_SHOTS"
+  sleep 0.3
+  if command -v import >/dev/null; then
+    import -window "$1" "$SMOKE_SHOTS/$2.png" 2>/dev/null
+  else
+    xwd -silent -id "$1" -out "$SMOKE_SHOTS/$2.xwd" 2>/dev/null
+  fi
+}
