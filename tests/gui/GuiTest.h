@@ -104,6 +104,19 @@ inline bool PlaceObstacle(const WorkFolder& folder, const QString& name, Obstacl
     return false;
 }
 
+// Every kind of thing in the file's place, for the rows of a table.
+inline void AddObstacleRows() {
+    QTest::addColumn<int>("obstacle");
+    QTest::newRow("folder") << int(Obstacle::Folder);
+    QTest::newRow("named pipe") << int(Obstacle::Fifo);
+    QTest::newRow("link to /dev/null") << int(Obstacle::NullDevice);
+    QTest::newRow("link to /dev/zero") << int(Obstacle::ZeroDevice);
+    QTest::newRow("link to /dev/urandom") << int(Obstacle::RandomDevice);
+    QTest::newRow("link to /dev/full") << int(Obstacle::FullDevice);
+    QTest::newRow("dangling link") << int(Obstacle::DanglingLink);
+    QTest::newRow("socket") << int(Obstacle::Socket);
+}
+
 // Places an obstacle in a test, or skips the test where this machine lacks its device.
 #define PLACE_OBSTACLE(folder, name, o)                                                  \
     do {                                                                                \
@@ -178,6 +191,31 @@ inline std::shared_ptr<bool> OnNextModal(std::function<void(QWidget*)> action,
     PendingAnswers() << QPointer<QTimer>(timer);
     return done;
 }
+
+// Answers each modal window once, as it opens (polling from the event loop, so that it also works
+// inside the nested loop of exec()); a subclass says how.
+class ModalAnswerer : public QObject {
+public:
+    ModalAnswerer() {
+        connect(&timer, &QTimer::timeout, this, [this] { Poll(); });
+        timer.start(2);
+    }
+
+protected:
+    virtual void Answer(QWidget* w) = 0;
+
+private:
+    void Poll() {
+        QWidget* w = CurrentModal();
+        if (!w || w == handled) return;
+        handled = w;
+        Answer(w);
+        QTimer::singleShot(0, this, [this] { handled = nullptr; });
+    }
+
+    QTimer timer;
+    QWidget* handled = nullptr;
+};
 
 // Makes a window the active one, as a click on it would.
 inline bool Activate(QWidget* w) {

@@ -13,7 +13,7 @@
 namespace {
 
 // Answers every modal window as it opens and writes down which one it was.
-class ModalLog : public QObject {
+class ModalLog : public guitest::ModalAnswerer {
 public:
     QStringList seen;        // object names, in order
     QStringList reportDates; // the report's date each time it opened
@@ -21,16 +21,8 @@ public:
     QStringList gradeLines;
     bool mainDateMatchedReport = true;
 
-    ModalLog() {
-        connect(&timer, &QTimer::timeout, this, [this] { Poll(); });
-        timer.start(2);
-    }
-
 private:
-    void Poll() {
-        QWidget* w = guitest::CurrentModal();
-        if (!w || w == handled) return;
-        handled = w;
+    void Answer(QWidget* w) override {
         seen << w->objectName();
         if (w == OtchetForm) {
             const QString date = OtchetForm->findChild<QLabel*>("Label5")->text();
@@ -51,11 +43,7 @@ private:
             for (int i = 0; i < 5; ++i) edits[i]->setText(values[i]);
             QTest::keyClick(InputForm->Edit5, Qt::Key_Return);
         }
-        QTimer::singleShot(0, this, [this] { handled = nullptr; });
     }
-
-    QTimer timer;
-    QWidget* handled = nullptr;
 };
 
 }  // namespace

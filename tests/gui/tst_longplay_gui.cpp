@@ -62,23 +62,15 @@ Strategy StrategyOf(int game) {
 bool ReportOnFor(int game) { return (game - 1) / 4 % 2 == 0; }
 
 // Answers every modal window as a player would, and counts them.
-class Answerer : public QObject {
+class Answerer : public guitest::ModalAnswerer {
 public:
     int inputs = 0, reports = 0, notices = 0, grades = 0;
     QString gradeText;        // the grade form's verdict, last time
     int gradePoints = -1;     // the finished game's points as the grade form was shown
     QStringList unexpected;   // any other modal window, closed unanswered
 
-    Answerer() {
-        connect(&timer, &QTimer::timeout, this, [this] { Poll(); });
-        timer.start(2);
-    }
-
 private:
-    void Poll() {
-        QWidget* w = guitest::CurrentModal();
-        if (!w || w == handled) return;
-        handled = w;
+    void Answer(QWidget* w) override {
         if (w == OtchetForm) {
             ++reports;
             OtchetForm->btnOk->click();
@@ -101,11 +93,7 @@ private:
             unexpected << w->objectName() + " \"" + w->windowTitle() + "\"";
             w->close();
         }
-        QTimer::singleShot(0, this, [this] { handled = nullptr; });
     }
-
-    QTimer timer;
-    QWidget* handled = nullptr;
 };
 
 // Lets pending events and deferred deletions run, so that counts see only what lives on.

@@ -399,16 +399,9 @@ void TestNotices::guideLinesDecoded() {
 }
 
 void TestNotices::guideFailure_data() {
-    // What stands in the guide's place: nothing, one of the obstacles, or a file too large.
-    QTest::addColumn<int>("obstacle");
+    // What stands in the guide's place: one of the obstacles, nothing, or a file too large.
+    guitest::AddObstacleRows();
     QTest::newRow("file missing") << -1;
-    QTest::newRow("a folder named tarnova.txt") << int(Obstacle::Folder);
-    QTest::newRow("a named pipe") << int(Obstacle::Fifo);
-    QTest::newRow("a link to /dev/null") << int(Obstacle::NullDevice);
-    QTest::newRow("a link to /dev/zero") << int(Obstacle::ZeroDevice);
-    QTest::newRow("a link to /dev/urandom") << int(Obstacle::RandomDevice);
-    QTest::newRow("a dangling link") << int(Obstacle::DanglingLink);
-    QTest::newRow("a socket") << int(Obstacle::Socket);
     QTest::newRow("one byte over 8 MB") << -2;
 }
 

@@ -55,18 +55,6 @@ bool Arrange(const guitest::WorkFolder& folder, Failure failure, std::unique_ptr
     return limit->ok;
 }
 
-// Every kind of thing in the file's place, for the rows of a table.
-void AddObstacleRows() {
-    QTest::addColumn<int>("obstacle");
-    QTest::newRow("folder") << int(Obstacle::Folder);
-    QTest::newRow("named pipe") << int(Obstacle::Fifo);
-    QTest::newRow("link to /dev/null") << int(Obstacle::NullDevice);
-    QTest::newRow("link to /dev/zero") << int(Obstacle::ZeroDevice);
-    QTest::newRow("link to /dev/urandom") << int(Obstacle::RandomDevice);
-    QTest::newRow("link to /dev/full") << int(Obstacle::FullDevice);
-    QTest::newRow("dangling link") << int(Obstacle::DanglingLink);
-    QTest::newRow("socket") << int(Obstacle::Socket);
-}
 
 // The text and caption of a message box, and closes it.
 struct SeenBox {
@@ -239,7 +227,7 @@ void tst_Settings::saveAtClose() {
     QCOMPARE(folder.Read("tarnova.ini"), written);
 }
 
-void tst_Settings::readerRefusesSpecialFiles_data() { AddObstacleRows(); }
+void tst_Settings::readerRefusesSpecialFiles_data() { guitest::AddObstacleRows(); }
 
 void tst_Settings::readerRefusesSpecialFiles() {
     // Anything but a regular file cannot be opened; nothing waits for a writer or reads forever.
@@ -253,7 +241,7 @@ void tst_Settings::readerRefusesSpecialFiles() {
     QCOMPARE(s.ShowReport, true);
 }
 
-void tst_Settings::writesLeaveSpecialFilesAlone_data() { AddObstacleRows(); }
+void tst_Settings::writesLeaveSpecialFilesAlone_data() { guitest::AddObstacleRows(); }
 
 void tst_Settings::writesLeaveSpecialFilesAlone() {
     // Neither writer replaces what stands in the file's place, nor writes through it into a

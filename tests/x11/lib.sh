@@ -69,3 +69,13 @@ shot() {
     xwd -silent -id "$1" -out "$SMOKE_SHOTS/$2.xwd" 2>/dev/null
   fi
 }
+
+# Waits for the game to end after $1 (what ended it) and fails unless its status is 0.
+expect_clean_exit() {
+  for _ in $(seq 100); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$gpid" 2>/dev/null && fail "the game did not end after $1"
+  wait "$gpid"
+  local status=$?
+  gpid=""
+  [ "$status" = 0 ] || fail "the game ended with status $status"
+}

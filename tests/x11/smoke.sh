@@ -62,12 +62,7 @@ press "$main" "Tab Tab Return"
 confirm=$(wait_window "Выход") || fail "no exit confirmation"
 shot "$confirm" "exit"
 press "$confirm" Return
-for _ in $(seq 100); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$gpid" 2>/dev/null && fail "the game did not end after the exit confirmation"
-wait "$gpid"
-status=$?
-gpid=""
-[ "$status" = 0 ] || fail "the game ended with status $status"
+expect_clean_exit "the exit confirmation"
 
 content=$(cat "$work/tarnova.ini" 2>/dev/null)
 [ "$content" = "I61" ] || fail "tarnova.ini holds '$content', not 'I61'"

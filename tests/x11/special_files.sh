@@ -45,12 +45,7 @@ press "$confirm" Return
 box=$(wait_window "Ошибка") || fail "no error box about saving the settings"
 shot "$box" "fifo-save-error"
 press "$box" Return
-for _ in $(seq 100); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$gpid" 2>/dev/null && fail "the game did not end after the exit"
-wait "$gpid"
-status=$?
-gpid=""
-[ "$status" = 0 ] || fail "the game ended with status $status"
+expect_clean_exit "the exit"
 for f in tarnova.ini tarnova.txt; do
   [ -p "$work/$f" ] || fail "$f is no longer the named pipe"
 done
