@@ -2,8 +2,11 @@
 
 #include "Program.h"
 
+#include <QLibraryInfo>
 #include <QList>
+#include <QLocale>
 #include <QMessageLogger>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -87,7 +90,18 @@ std::unique_ptr<TApplication> OpenApplication(int& argc, char** argv) {
     qInstallMessageHandler(previous);
     ShowHeld();
     held = nullptr;
+    LoadQtTranslations();
     return app;
+}
+
+QTranslator* LoadQtTranslations(const QString& folder) {
+    auto translator = std::make_unique<QTranslator>(QCoreApplication::instance());
+    const QString where = folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
+    if (!translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), where))
+        return nullptr;
+    QCoreApplication::installTranslator(translator.get());
+    return translator.release();
 }
 
 void ShowException(const std::exception_ptr& error) {

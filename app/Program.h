@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+class QTranslator;
+
 #include <exception>
 #include <functional>
 #include <memory>
@@ -24,6 +26,12 @@ public:
 // Creates the application object. When no display can be opened, says so in one line on standard
 // error and ends the process with ExitFailure, in place of the toolkit's advice and abort.
 std::unique_ptr<TApplication> OpenApplication(int& argc, char** argv);
+
+// Loads Qt's own Russian catalogue from `folder` (by default Qt's translations folder) and installs
+// it, so that the texts Qt draws itself (context menus, standard buttons) are Russian. Returns the
+// catalogue, which the application object owns, or null when it is missing; the game then goes on
+// with Qt's English texts.
+QTranslator* LoadQtTranslations(const QString& folder = QString());
 
 // The standard error box for an exception: its message under the application's title. While one
 // such box is open, a further exception is not shown again; its handler is abandoned all the same.

@@ -82,9 +82,11 @@ int MessageBox(QWidget* parent, const QString& text, const QString& caption, int
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     int result = IDOK;
-    auto addButton = [&](const QString& caption, int id, bool isDefault) {
-        auto* b = new QPushButton(caption);
-        b->setObjectName(caption);
+    // The captions come from Qt's own catalogue, as Qt's standard dialogs get them; the object
+    // names stay the same in every language.
+    auto addButton = [&](const char* name, const char* standardText, int id, bool isDefault) {
+        auto* b = new QPushButton(QCoreApplication::translate("QPlatformTheme", standardText));
+        b->setObjectName(QLatin1String(name));
         b->setMinimumWidth(75);
         b->setDefault(isDefault);
         QObject::connect(b, &QPushButton::clicked, &box, [&box, &result, id] {
@@ -95,11 +97,11 @@ int MessageBox(QWidget* parent, const QString& text, const QString& caption, int
         return b;
     };
     if (yesNo) {
-        addButton(QStringLiteral("Да"), IDYES, true)->setFocus();
-        addButton(QStringLiteral("Нет"), IDNO, false);
+        addButton("Yes", "&Yes", IDYES, true)->setFocus();
+        addButton("No", "&No", IDNO, false);
         result = IDNO;
     } else {
-        addButton(QStringLiteral("OK"), IDOK, true)->setFocus();
+        addButton("OK", "OK", IDOK, true)->setFocus();
     }
     buttons->addStretch();
 

@@ -19,7 +19,14 @@
 #include <functional>
 #include <memory>
 
+#include "app/Program.h"
+
 namespace guitest {
+
+// The windows under test speak Russian throughout, as in the game: Qt's own catalogue is loaded
+// as soon as the test's application object exists, before any window is made.
+inline void LoadTranslationsAtStart() { program::LoadQtTranslations(); }
+Q_COREAPP_STARTUP_FUNCTION(LoadTranslationsAtStart)
 
 // A fresh working folder for one test, made current; the settings file and the guide are put
 // in unless the test wants them missing. The previous folder is made current again at the end.

@@ -338,8 +338,8 @@ void tst_MainWindow::enterKey() {
 void tst_MainWindow::newGameQuestion_data() {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("restarted");
-    QTest::newRow("Нет changes nothing") << "Нет" << false;
-    QTest::newRow("Да starts a new game") << "Да" << true;
+    QTest::newRow("Нет changes nothing") << "No" << false;
+    QTest::newRow("Да starts a new game") << "Yes" << true;
 }
 
 void tst_MainWindow::newGameQuestion() {
@@ -350,9 +350,11 @@ void tst_MainWindow::newGameQuestion() {
     const tarnova::GameState before = frmMain->Game;
 
     QString text, caption;
+    QStringList buttons;
     bool hasIcon = false;
     auto answered = OnNextModal([&](QWidget* box) {
         text = box->findChild<QLabel*>("text")->text();
+        for (const char* name : {"Yes", "No"}) buttons << box->findChild<QPushButton*>(name)->text();
         caption = box->windowTitle();
         hasIcon = box->findChild<QLabel*>("icon") != nullptr;
         // Esc does not answer the question.
@@ -364,6 +366,7 @@ void tst_MainWindow::newGameQuestion() {
     QVERIFY(*answered);
     QCOMPARE(text, QStringLiteral("Начать заново?"));
     QCOMPARE(caption, QStringLiteral("Новая игра"));
+    QCOMPARE(buttons, (QStringList{"&Да", "&Нет"}));
     QVERIFY(hasIcon);
     const tarnova::GameState& g = frmMain->Game;
     if (restarted) {
