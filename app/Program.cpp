@@ -90,6 +90,8 @@ std::unique_ptr<TApplication> OpenApplication(int& argc, char** argv) {
     qInstallMessageHandler(previous);
     ShowHeld();
     held = nullptr;
+    // The desktop entry this program is started from, so that a dock matches its windows to it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TARNOVA_APP_ID));
     LoadQtTranslations();
     return app;
 }

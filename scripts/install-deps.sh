@@ -11,9 +11,15 @@ packages=(
   fonts-liberation2              # stand-ins for Arial, MS Sans Serif, Courier New (with Cyrillic)
   fonts-paratype                 # PT Sans Narrow and PT Sans Caption for Impact and Arial Black
   libbenchmark-dev               # the model's benchmark
-  xvfb xdotool                   # the test on a real X display
+  xvfb xdotool                   # the tests on a real X display
+  openbox x11-utils x11-apps     # a window manager, xprop and xwd for the whole game played there
+  imagemagick                    # its screenshots as PNG
   clang libclang-rt-14-dev       # the sanitizer build and the fuzzers (libFuzzer)
   util-linux                     # setpriv and prlimit for the tests of permissions and limits
+  dpkg-dev                       # dpkg-shlibdeps: the library dependencies of the Debian package
+  lintian                        # the check of the Debian package
+  desktop-file-utils             # desktop-file-validate for the desktop entry
+  appstream                      # appstreamcli for the AppStream metadata
 )
 
 missing=()

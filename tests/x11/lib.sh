@@ -9,8 +9,10 @@ done
 work=$(mktemp -d)
 xpid=""
 gpid=""
+wmpid=""
 cleanup() {
   [ -n "$gpid" ] && kill "$gpid" 2>/dev/null
+  [ -n "$wmpid" ] && kill "$wmpid" 2>/dev/null
   [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"
@@ -78,4 +80,18 @@ expect_clean_exit() {
   local status=$?
   gpid=""
   [ "$status" = 0 ] || fail "the game ended with status $status"
+}
+
+# Starts a window manager on the Xvfb, for tests that want windows framed and activated as on a
+# desktop.
+start_window_manager() {
+  command -v openbox >/dev/null || fail "openbox is not installed"
+  openbox --sm-disable >"$work/wm.log" 2>&1 &
+  wmpid=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$wmpid" 2>/dev/null || fail "the window manager did not start: $(cat "$work/wm.log")"
+    sleep 0.1
+  done
+  fail "the window manager did not come up"
 }

@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# A whole game from outside, as a player plays it: installs the build into a scratch prefix, starts
+# the game through the installed launcher under an Xvfb and a window manager of its own with a
+# fresh XDG_DATA_HOME, and plays only by keyboard and mouse through xdotool: the setup dialog set
+# to a 0.25 s day with the report off, decisions entered in "Ввод данных", cycles started with
+# "ЗАПУСК ЦИКЛА" until the grade (two zoom steps during the first cycle), a new game, and the exit
+# through "ВЫХОД" and OK. It checks the windows that appear, by caption and size, in order; the
+# main window's size at each zoom level; and the settings file in the per-user folder. Screenshots
+# of the main window, the report and the grade are kept in the folder ARTEFACTS.
+# Usage: whole_game.sh BUILD_DIR GUIDE ARTEFACTS
+set -u
+build=$1
+guide=$2
+artefacts=$3
+source "$(dirname "$0")/lib.sh"
+
+mkdir -p "$artefacts"
+rm -f "$artefacts"/*.png "$artefacts"/*.xwd
+# Screenshots with a time limit; xwd, turned into PNG where ImageMagick is there.
+keep() {
+  sleep 0.3
+  timeout 10 xwd -silent -id "$1" -out "$artefacts/$2.xwd" 2>/dev/null ||
+    fail "no screenshot of $2"
+  if [ -x /usr/bin/convert ]; then
+    timeout 20 /usr/bin/convert "xwd:$artefacts/$2.xwd" "$artefacts/$2.png" 2>/dev/null &&
+      rm -f "$artefacts/$2.xwd"
+  fi
+}
+
+prefix="$work/prefix"
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+  fail "cmake --install failed: $(tail -5 "$work/install.log")"
+launcher="$prefix/bin/tarnova-start"
+[ -x "$launcher" ] || fail "no launcher at $launcher"
+export XDG_DATA_HOME="$work/data"
+folder="$XDG_DATA_HOME/tarnova"
+
+start_window_manager
+
+# The windows seen, in order, as "caption WxH".
+seen=()
+# Waits for the window $1, checks its size $2 (WxH, or empty), writes it down and leaves its id in
+# $win.
+expect_window() {
+  local size
+  win=$(wait_window "$1") || fail "'$1' did not appear (after: ${seen[*]:-nothing})"
+  sleep 0.2
+  size=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: //p')
+  [ -z "$2" ] || [ "$size" = "$2" ] || fail "'$1' is $size, not $2"
+  seen+=("$1 $size")
+}
+# Clicks at the client point ($1, $2) of the main window, below its menu bar.
+click_main() {
+  xdotool windowactivate --sync "$main" 2>/dev/null
+  xdotool mousemove --window "$main" "$1" $(($2 + menubar)) click 1
+}
+# The centre of a command button of the main window, at zoom level $zoom.
+button_x() { echo $((296 + 50 * zoom + 64)); }
+zoom=0
+
+"$launcher" >"$work/game.log" 2>&1 &
+gpid=$!
+
+# A fresh per-user folder has no settings yet: the message first, then the main window.
+expect_window "Ошибка" ""
+box=$win
+press "$box" Return
+main_title='Имитационная игра "ТАРНОВА"'
+expect_window "$main_title" ""
+main=$win
+size=$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: //p')
+[ "${size%x*}" = 441 ] || fail "main window $size, not 441 wide"
+menubar=$((${size#*x} - 265))
+{ [ "$menubar" -ge 15 ] && [ "$menubar" -le 40 ]; } || fail "main window $size: no menu bar above 265 rows"
+[ -f "$folder/tarnova.txt" ] || fail "the launcher did not put the guide into $folder"
+cmp -s "$folder/tarnova.txt" "$guide" || fail "the guide in $folder differs from the shipped one"
+
+# Setup: report off (the check box has the focus), the track bar to its first stop, OK by Enter:
+# a day of 0.25 s.
+press "$main" ctrl+s
+expect_window "Настройка" "297x178"
+setup=$win
+press "$setup" "space Tab Home Return"
+wait_gone "Настройка" || fail "the setup dialog did not close"
+[ "$(cat "$folder/tarnova.ini")" = "I10" ] || fail "tarnova.ini holds '$(cat "$folder/tarnova.ini")' after setup, not I10"
+
+# Decisions: each field is selected on entry, so typing replaces it; Enter presses OK.
+click_main "$(button_x)" $((144 + 12))
+expect_window "Ввод данных" "414x221"
+input=$win
+press "$input" "2 0 0 0 Tab 3 0 0 0 Tab 4 Tab 2 Tab 1 0 Return"
+wait_gone "Ввод данных" || fail "the decision dialog did not close"
+
+# Cycles of ten days, 2.5 s each, until the final report. Two zoom steps while the first runs:
+# the buttons move right with the window's edge.
+click_main "$(button_x)" $((176 + 12))
+sleep 0.3
+for step in 1 2; do
+  click_main $((120 + 12)) $((8 + 12))
+  zoom=$step
+  want="$((441 + 50 * zoom))x$((265 + 66 * zoom + menubar))"
+  for _ in $(seq 50); do
+    size=$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: //p')
+    [ "$size" = "$want" ] && break
+    sleep 0.1
+  done
+  [ "$size" = "$want" ] || fail "zoom level $zoom: main window $size, not $want"
+  echo "zoom level $zoom during the cycle: $size"
+done
+seen+=("$main_title $size")
+keep "$main" main-zoomed
+report=""
+for _ in $(seq 120); do
+  report=$(xdotool search --onlyvisible --name '^Отчет$' 2>/dev/null | head -n 1)
+  [ -n "$report" ] && break
+  click_main "$(button_x)" $((176 + 12))
+  sleep 0.5
+done
+[ -n "$report" ] || fail "no final report within a minute of cycles"
+expect_window "Отчет" "356x284"
+report=$win
+keep "$report" report
+press "$report" Return
+expect_window "Оценка действий" "346x184"
+grade=$win
+keep "$grade" grade
+press "$grade" Return
+wait_gone "Оценка действий" || fail "the grade did not close"
+
+# A new game from the menu, confirmed with Да.
+press "$main" ctrl+n
+expect_window "Новая игра" ""
+question=$win
+press "$question" Return
+wait_gone "Новая игра" || fail "the question did not close"
+keep "$main" main
+
+# Exit through "ВЫХОД" and OK.
+click_main "$(button_x)" $((224 + 12))
+expect_window "Выход" "257x113"
+confirm=$win
+press "$confirm" Return
+expect_clean_exit "the exit confirmation"
+
+order=$(printf '%s\n' "${seen[@]}" | sed 's/ [0-9]*x[0-9]*$//' | paste -sd '|')
+expected="Ошибка|$main_title|Настройка|Ввод данных|$main_title|Отчет|Оценка действий|Новая игра|Выход"
+[ "$order" = "$expected" ] || fail "windows in the order $order, not $expected"
+printf 'seen: %s\n' "${seen[@]}"
+[ "$(cat "$folder/tarnova.ini")" = "K10" ] || fail "tarnova.ini holds '$(cat "$folder/tarnova.ini")' at the end, not K10"
+for shot in main main-zoomed report grade; do
+  ls "$artefacts/$shot".* >/dev/null 2>&1 || fail "no screenshot $shot"
+done
+echo "PASS: a whole game by keyboard and mouse through the installed launcher; tarnova.ini = K10"
