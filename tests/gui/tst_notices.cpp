@@ -102,6 +102,7 @@ private slots:
     void guideSizeBound();
     void guideLoneLineEnds();
     void guideLongLineUnwrapped();
+    void guideFitsItsViewer();
     void guideViewerIsNonModalAndLoadedOnce();
 
     // About box and exit confirmation
@@ -476,6 +477,29 @@ void TestNotices::guideLoneLineEnds() {
     for (QTextBlock b = frmHelp->memText->document()->begin(); b.isValid(); b = b.next())
         shown << b.text();
     QCOMPARE(shown, (QStringList{"a", "b", "c", "d"}));
+}
+
+void TestNotices::guideFitsItsViewer() {
+    // At the viewer's design size every line of the shipped guide is seen whole, measured with the
+    // face the viewer really draws it in.
+    Windows w;
+    w.Create();
+    frmHelp->ShowGuide();
+    QVERIFY(QTest::qWaitForWindowExposed(frmHelp));
+    QCOMPARE(frmHelp->size(), QSize(528, 288));
+    const QFontMetrics metrics(frmHelp->memText->font());
+    const int margin = qCeil(frmHelp->memText->document()->documentMargin());
+    const int room = frmHelp->memText->viewport()->width() - 2 * margin;
+    const int columns = room / metrics.horizontalAdvance(QLatin1Char('0'));
+    QString widest;
+    for (const QString& line : frmHelp->Lines())
+        if (metrics.horizontalAdvance(line) > metrics.horizontalAdvance(widest)) widest = line;
+    qInfo("the viewer shows %d columns; the widest line has %lld characters", columns,
+          qlonglong(widest.size()));
+    QVERIFY2(metrics.horizontalAdvance(widest) <= room,
+             qPrintable(QStringLiteral("%1 characters do not fit %2 columns: %3")
+                            .arg(widest.size()).arg(columns).arg(widest)));
+    frmHelp->hide();
 }
 
 void TestNotices::guideLongLineUnwrapped() {
