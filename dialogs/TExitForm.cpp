@@ -46,8 +46,11 @@ TExitForm::TExitForm(QWidget* parent)
     Bevel1->setGeometry(0, 0, 257, 113);
     Bevel1->lower();
 
-    // OK first, so it has the keyboard when the box opens.
+    // OK first, so it has the keyboard when the box opens for the first time; after that the box
+    // opens with the focus where the player left it, so that one who cancelled with "Отмена" is
+    // not one Enter away from quitting.
     setTabOrder(btnOk, btnCancel);
+    setKeepsFocus(true);
 
     connect(btnOk, &QPushButton::clicked, this, &TExitForm::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &TExitForm::reject);

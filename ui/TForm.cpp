@@ -56,6 +56,10 @@ void TForm::keyPressEvent(QKeyEvent* e) {
 
 void TForm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    if (keepsFocus && lastFocus && lastFocus->isEnabled() && lastFocus->isVisibleTo(this)) {
+        lastFocus->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     QWidget* w = this;
     while ((w = w->nextInFocusChain()) != this) {
         if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this) &&
@@ -64,6 +68,11 @@ void TForm::showEvent(QShowEvent* e) {
             break;
         }
     }
+}
+
+void TForm::hideEvent(QHideEvent* e) {
+    if (keepsFocus) lastFocus = focusWidget();
+    QDialog::hideEvent(e);
 }
 
 void TForm::setVisible(bool visible) {

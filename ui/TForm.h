@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QPushButton;
 
@@ -26,6 +27,10 @@ public:
     // Esc presses this button; without one, Esc does nothing.
     void setCancelButton(QPushButton* b) { cancelButton = b; }
 
+    // From its second opening on, the window gives the focus back to the control that had it
+    // when the window last closed, instead of to the first control in the tab order.
+    void setKeepsFocus(bool on) { keepsFocus = on; }
+
     // Shows the window modally, centred on the screen, and returns when it closes.
     int ShowModal();
 
@@ -38,9 +43,12 @@ protected:
     // it to the default button). A window that wants another control focused sets it after
     // calling this.
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     QPushButton* cancelButton = nullptr;
+    bool keepsFocus = false;
+    QPointer<QWidget> lastFocus;  // where the focus was when the window last closed
 };
 
 }  // namespace ui

@@ -109,6 +109,9 @@ private slots:
     void aboutBox();
     void exitConfirmation_data();
     void exitConfirmation();
+    void exitConfirmationKeepsFocus_data();
+    void exitConfirmationKeepsFocus();
+    void otherDialogsOpenAtTheirFirstControl();
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -638,6 +641,66 @@ void TestNotices::exitConfirmation() {
     QCOMPARE(frmMain->isVisible(), !quits);
     // Closing the main window saved the zoom level; going back to the game saved nothing.
     QCOMPARE(w.folder.Read(QStringLiteral("tarnova.ini")), quits ? QByteArray("J61") : QByteArray("I61"));
+}
+
+void TestNotices::exitConfirmationKeepsFocus_data() {
+    // How the player leaves the box the first time, and where the focus is when it opens again.
+    QTest::addColumn<QString>("leave");
+    QTest::addColumn<QString>("focusAgain");
+    QTest::newRow("Tab to Отмена, Enter") << "tab enter" << "btnCancel";
+    QTest::newRow("click on Отмена") << "click" << "btnCancel";
+    QTest::newRow("Esc from OK") << "esc" << "btnOk";
+    QTest::newRow("Tab to Отмена, Tab back, Esc") << "tab tab esc" << "btnOk";
+}
+
+void TestNotices::exitConfirmationKeepsFocus() {
+    QFETCH(QString, leave);
+    QFETCH(QString, focusAgain);
+    Windows w;
+    w.Create();
+    frmMain->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frmMain));
+    auto first = guitest::OnNextModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
+        for (const QString& step : leave.split(QLatin1Char(' '))) {
+            if (step == QLatin1String("tab")) guitest::Key(modal, Qt::Key_Tab);
+            if (step == QLatin1String("enter")) guitest::Key(modal, Qt::Key_Return);
+            if (step == QLatin1String("esc")) guitest::Key(modal, Qt::Key_Escape);
+            if (step == QLatin1String("click")) QTest::mouseClick(ExitForm->btnCancel, Qt::LeftButton);
+        }
+    });
+    frmMain->btnExit->click();
+    QVERIFY(*first);
+    QVERIFY(frmMain->isVisible());
+
+    // The second opening: Enter presses whatever has the focus.
+    QString focused;
+    auto second = guitest::OnNextModal([&](QWidget* modal) {
+        QVERIFY(QTest::qWaitForWindowActive(modal));
+        focused = modal->focusWidget() ? modal->focusWidget()->objectName() : QString();
+        guitest::Key(modal, Qt::Key_Return);
+    });
+    frmMain->btnExit->click();
+    QVERIFY(*second);
+    QCOMPARE(focused, focusAgain);
+    QCOMPARE(frmMain->isVisible(), focusAgain == QLatin1String("btnCancel"));
+}
+
+void TestNotices::otherDialogsOpenAtTheirFirstControl() {
+    // Only the exit box remembers: the setup dialog opens at its check box every time.
+    Windows w;
+    w.Create();
+    QStringList focusAtOpen;
+    for (int opening = 0; opening < 2; ++opening) {
+        auto answered = guitest::OnNextModal([&](QWidget* modal) {
+            focusAtOpen << modal->focusWidget()->objectName();
+            guitest::Key(modal, Qt::Key_Tab);
+            guitest::Key(modal, Qt::Key_Escape);
+        });
+        frmMain->miSetupClick();
+        QVERIFY(*answered);
+    }
+    QCOMPARE(focusAtOpen, (QStringList{"chbOtchet", "chbOtchet"}));
 }
 
 QTEST_MAIN(TestNotices)
