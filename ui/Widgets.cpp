@@ -2,8 +2,13 @@
 
 #include "Widgets.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QHash>
+#include <QIconEngine>
 #include <QPainter>
+#include <QPixmapCache>
+#include <QStyle>
+#include <QStyleOption>
 #include <QSvgRenderer>
 
 namespace ui {
@@ -99,19 +104,29 @@ void TPanel::paintEvent(QPaintEvent*) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// TSvgImage
+// Vector pictures
 
-TSvgImage::TSvgImage(QWidget* parent, const QString& resource)
-    : QWidget(parent), renderer(new QSvgRenderer(resource, this)) {
-    renderer->setAspectRatioMode(Qt::IgnoreAspectRatio);
+QSvgRenderer* SharedSvg(const QString& resource) {
+    // Each file is parsed once; the parsed pictures go with the application object.
+    static QHash<QString, QSvgRenderer*> parsed;
+    if (QSvgRenderer* r = parsed.value(resource)) return r;
+    auto* r = new QSvgRenderer(resource, QCoreApplication::instance());
+    r->setObjectName(resource);
+    r->setAspectRatioMode(Qt::IgnoreAspectRatio);
+    parsed.insert(resource, r);
+    QObject::connect(r, &QObject::destroyed, [resource] { parsed.remove(resource); });
+    return r;
 }
 
-bool TSvgImage::isValid() const { return renderer->isValid(); }
+TSvgImage::TSvgImage(QWidget* parent, const QString& resource)
+    : QWidget(parent), resource(resource) {}
+
+bool TSvgImage::isValid() const { return SharedSvg(resource)->isValid(); }
 
 void TSvgImage::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    renderer->render(&p, QRectF(rect()));
+    SharedSvg(resource)->render(&p, QRectF(rect()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -119,34 +134,111 @@ void TSvgImage::paintEvent(QPaintEvent*) {
 
 namespace {
 
-QPixmap RenderSvg(const QString& resource, QSize size, qreal ratio) {
-    QPixmap pm(size * ratio);
+// A picture drawn over the whole of a transparent pixmap of `pixels` device pixels.
+QPixmap RenderSvg(const QString& resource, QSize pixels) {
+    QPixmap pm(pixels);
     pm.fill(Qt::transparent);
-    QSvgRenderer r(resource);
-    r.setAspectRatioMode(Qt::IgnoreAspectRatio);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    r.render(&p, QRectF(QPointF(0, 0), QSizeF(size * ratio)));
+    SharedSvg(resource)->render(&p, QRectF(QPointF(0, 0), QSizeF(pixels)));
     p.end();
-    pm.setDevicePixelRatio(ratio);
     return pm;
 }
 
+// The two frames of a glyph, each drawn at the glyph's size for the device pixel ratio it is
+// first asked for, and kept in the pixmap cache for every icon with the same pictures. It answers
+// like an icon made of those pixmaps: never larger than the glyph, shrunk to fit a smaller
+// request, and the active and selected looks made by the style from the normal frame.
+class GlyphEngine : public QIconEngine {
+public:
+    GlyphEngine(const QString& normal, const QString& disabled, QSize size)
+        : normal(normal), disabled(disabled), glyph(size) {}
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        if (glyph.width() <= size.width() && glyph.height() <= size.height()) return glyph;
+        return glyph.scaled(size, Qt::KeepAspectRatio);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override {
+        const QString& file = mode == QIcon::Disabled ? disabled : normal;
+        const QSize pixels = (QSizeF(glyph) * scale).toSize();
+        const QString key = QStringLiteral("tarnova-glyph:%1:%2x%3")
+                                .arg(file)
+                                .arg(pixels.width())
+                                .arg(pixels.height());
+        QPixmap pm;
+        if (!QPixmapCache::find(key, &pm)) {
+            pm = RenderSvg(file, pixels);
+            QPixmapCache::insert(key, pm);
+        }
+        if (mode == QIcon::Active || mode == QIcon::Selected) {
+            QStyleOption opt(0);
+            opt.palette = QGuiApplication::palette();
+            const QPixmap generated = QApplication::style()->generatedIconPixmap(mode, pm, &opt);
+            if (!generated.isNull()) pm = generated;
+        }
+        if (pm.width() > size.width() || pm.height() > size.height())
+            pm = pm.scaled(pm.size().scaled(size, Qt::KeepAspectRatio), Qt::IgnoreAspectRatio,
+                           Qt::SmoothTransformation);
+        return pm;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const QPaintDevice* device = painter->device();
+        const qreal ratio = device ? device->devicePixelRatio() : qApp->devicePixelRatio();
+        painter->drawPixmap(rect, scaledPixmap(rect.size() * ratio, mode, state, ratio));
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {glyph}; }
+    QString key() const override { return QStringLiteral("tarnova-glyph"); }
+    QIconEngine* clone() const override { return new GlyphEngine(*this); }
+    bool isNull() override { return glyph.isEmpty(); }
+
+private:
+    QString normal, disabled;
+    QSize glyph;
+};
+
+// A window icon: Qt's SVG icon engine draws the picture, on request; this one only lists the
+// sizes that window systems are offered (an engine icon lists none, and X11 then takes only
+// 16, 32, 64 and 128 pixels).
+class WindowIconEngine : public QIconEngine {
+public:
+    explicit WindowIconEngine(const QString& resource) : drawn(resource) {}
+
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return drawn.actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return drawn.pixmap(size, 1.0, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        return drawn.pixmap((QSizeF(size) / scale).toSize(), scale, mode, state);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        drawn.paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        return {{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}};
+    }
+    QString key() const override { return QStringLiteral("tarnova-window-icon"); }
+    QIconEngine* clone() const override { return new WindowIconEngine(*this); }
+    bool isNull() override { return drawn.isNull(); }
+
+private:
+    QIcon drawn;
+};
+
 }  // namespace
 
-QIcon WindowIcon(const QString& resource) {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128}) icon.addPixmap(RenderSvg(resource, QSize(size, size), 1.0));
-    return icon;
-}
+QIcon WindowIcon(const QString& resource) { return QIcon(new WindowIconEngine(resource)); }
 
 QIcon GlyphIcon(const QString& normal, const QString& disabled, QSize size) {
-    QIcon icon;
-    for (qreal ratio : {1.0, 2.0, 3.0}) {
-        icon.addPixmap(RenderSvg(normal, size, ratio), QIcon::Normal);
-        icon.addPixmap(RenderSvg(disabled, size, ratio), QIcon::Disabled);
-    }
-    return icon;
+    return QIcon(new GlyphEngine(normal, disabled, size));
 }
 
 QPushButton* GlyphButton(QWidget* parent, const QString& caption, const QString& glyph,

@@ -45,8 +45,14 @@ private:
     bool border_;
 };
 
+// The vector picture in a resource file, read on the first request and shared by every picture
+// and glyph that draws it; it belongs to the application object and bears the resource's name.
+// It is drawn stretched to the target, without keeping its proportions.
+QSvgRenderer* SharedSvg(const QString& resource);
+
 // A vector picture from the resources, stretched to the widget without keeping its proportions
-// and drawn at the screen's own resolution.
+// and drawn at the screen's own resolution. The file is read when the picture is first painted
+// (or asked whether it is valid), not when the window is built.
 class TSvgImage : public QWidget {
     Q_OBJECT
 public:
@@ -57,13 +63,16 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    QSvgRenderer* renderer;
+    QString resource;
 };
 
-// A window icon drawn from a vector picture at the sizes window systems ask for.
+// A window icon drawn from a vector picture by Qt's SVG icon engine when the window system asks
+// for it, offered at 16, 24, 32, 48, 64 and 128 pixels.
 QIcon WindowIcon(const QString& resource);
 
-// An icon of two frames, normal and disabled, drawn from two vector pictures.
+// An icon of two frames, normal and disabled, drawn from two vector pictures at `size` for the
+// device pixel ratio of the screen it is shown on, when it is first painted there. Every icon of
+// the same pictures and size shares the drawn frames.
 QIcon GlyphIcon(const QString& normal, const QString& disabled, QSize size);
 
 // A push button with a glyph beside its caption.

@@ -113,7 +113,7 @@ void tst_MainWindow::startUp() {
         QCOMPARE(form->windowTitle(), caption);
     }
     QVERIFY(frmMain->Image1->isValid());
-    // Window icons are drawn by the game itself, whatever image plugins are installed.
+    // Window icons are drawn from their pictures by Qt's SVG icon engine, on request.
     for (QWidget* w : {static_cast<QWidget*>(frmMain), static_cast<QWidget*>(AboutForm),
                        static_cast<QWidget*>(frmHelp)}) {
         const QImage icon = w->windowIcon().pixmap(16, 16).toImage();
