@@ -2,6 +2,7 @@
 
 #include "TfrmMain.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -63,6 +64,14 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     btnGo = command("btnGo", QStringLiteral("ЗАПУСК ЦИКЛА"), 176, arial12);
     btnExit = command("btnExit", QStringLiteral("ВЫХОД"), 224, arial12);
     btnOtchet->setDefault(true);
+    // The default frame follows the focus: the command button that has the focus shows it, and
+    // Enter presses that button; with the focus on none of them, "ОТЧЕТ" shows it again.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        QPushButton* frame = btnOtchet;
+        for (QPushButton* b : CommandButtons())
+            if (b == now) frame = b;
+        for (QPushButton* b : CommandButtons()) b->setDefault(b == frame);
+    });
 
     Bevel3 = new TBevel(client, TBevel::Shape::TopLine, TBevel::Style::Lowered);
     place(Bevel3, "Bevel3", QRect(0, 0, Zoom::ClientAt0.width(), 1));
@@ -226,8 +235,7 @@ void TfrmMain::SetCommandsEnabled(bool on) {
     // A disabled menu silences its items' shortcuts too; the items' own enabling (zoom limits, a
     // missing guide) is left as it is, so that coming back restores exactly what was there.
     for (QMenu* m : {miGame, miView, miHelp}) m->menuAction()->setEnabled(on);
-    for (QPushButton* b : {btnOtchet, btnMeteo, btnSbros, btnInput, btnGo, btnExit})
-        b->setEnabled(on);
+    for (QPushButton* b : CommandButtons()) b->setEnabled(on);
 }
 
 void TfrmMain::btnGoClick() {

@@ -77,6 +77,11 @@ public:
     // Reads the settings file and applies it (interval, zoom).
     void LoadSettings();
 
+    // The six command buttons, in their tab order.
+    QList<QPushButton*> CommandButtons() const {
+        return {btnOtchet, btnMeteo, btnSbros, btnInput, btnGo, btnExit};
+    }
+
 public slots:
     void btnExitClick();
     void miAboutClick();

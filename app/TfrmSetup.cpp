@@ -17,6 +17,7 @@ TfrmSetup::TfrmSetup(TfrmMain* main)
     chbOtchet->setObjectName(QStringLiteral("chbOtchet"));
     chbOtchet->setGeometry(24, 24, 249, 17);
     chbOtchet->setChecked(true);
+    ui::ShowFocusMark(chbOtchet);
 
     Label1 = new QLabel(QStringLiteral("Длительность суток в цикле:"), this);
     Label1->setGeometry(24, 56, 149, 13);
@@ -28,6 +29,7 @@ TfrmSetup::TfrmSetup(TfrmMain* main)
     tbTick->setValue(6);
     tbTick->setTickPosition(QSlider::TicksBelow);
     tbTick->setTickInterval(1);
+    ui::ShowFocusMark(tbTick);
     tbTick->setPageStep(2);
 
     // Whole seconds under positions 0, 4, 8 and 12.

@@ -7,6 +7,8 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOption>
 #include <QSvgRenderer>
@@ -272,6 +274,55 @@ QToolButton* SpeedButton(QWidget* parent, const QString& glyph, const QString& h
     b->setToolTip(hint);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Focus marks
+
+namespace {
+
+// Draws a dotted rectangle around a check box's caption and around a track bar while they have
+// the keyboard focus, as the game's windows expect; everything else as the application's style.
+class FocusMarkStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (element == CE_CheckBox && (option->state & State_HasFocus))
+            DrawDotted(painter, subElementRect(SE_CheckBoxFocusRect, option, widget));
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        if (control == CC_Slider && (option->state & State_HasFocus))
+            DrawDotted(painter, option->rect.adjusted(0, 0, -1, -1));
+    }
+
+private:
+    static void DrawDotted(QPainter* painter, const QRect& r) {
+        painter->save();
+        QPen pen(Qt::black, 1, Qt::CustomDashLine);
+        pen.setDashPattern({1, 1});
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(r);
+        painter->restore();
+    }
+};
+
+}  // namespace
+
+void ShowFocusMark(QWidget* w) {
+    // One style for all such controls, over the application's own; it lives with the application.
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new FocusMarkStyle(QApplication::style()->name());
+        style->setParent(qApp);
+    }
+    w->setStyle(style);
 }
 
 }  // namespace ui

@@ -86,4 +86,8 @@ QPushButton* CancelButton(QWidget* parent);
 // A flat speed button with a 16 x 16 glyph and a hint; it never takes the keyboard focus.
 QToolButton* SpeedButton(QWidget* parent, const QString& glyph, const QString& hint);
 
+// Gives a check box or a track bar a dotted focus mark, which the application's style does not
+// draw for them.
+void ShowFocusMark(QWidget* w);
+
 }  // namespace ui

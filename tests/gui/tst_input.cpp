@@ -129,6 +129,7 @@ private:
 //   focus <control>       put the focus on the control from the program
 //   box <text>            the last action showed exactly this box (answered with OK)
 //   focus? hint? text? <field> <text>, selected? <field>, valid? <n>, open?, closed?
+//   default? <button>     the one button that shows the default frame
 // Every box an action shows must be claimed by a box step before the next action.
 void RunScript(TInputForm* form, const QStringList& steps) {
     BoxAnswerer answerer(form);
@@ -194,6 +195,11 @@ void RunScript(TInputForm* form, const QStringList& steps) {
             } else {
                 QVERIFY2(b.errorIcon, "the conversion report has the error icon");
             }
+        } else if (cmd == "default?") {
+            QStringList framed;
+            for (QPushButton* b : {form->btnOk, form->btnCancel})
+                if (b->isDefault()) framed << b->objectName();
+            QCOMPARE(framed, QStringList{rest});
         } else if (cmd == "focus?") {
             QWidget* f = QApplication::focusWidget();
             QCOMPARE(f ? f->objectName() : QString(), rest);
@@ -315,6 +321,26 @@ void tst_Input::decisions_data() {
                        "key Tab", "selected? Edit2", "keys 9", "key Tab", "keys 3", "key Tab",
                        "keys 8", "key Tab", "keys 5", "key Enter", "closed?"}
         << true << QList<int>{4321, 9, 3, 8, 5};
+    // The default frame follows the focus: OK shows it while an edit box has the focus, a button
+    // while it has the focus itself, and Enter presses the framed button.
+    QTest::newRow("default frame: OK from the edit boxes, Enter accepts")
+        << QList<int>{1, 2, 3, 4, 5}
+        << QStringList{"focus? Edit1", "default? btnOk", "key Tab", "default? btnOk", "key Tab",
+                       "key Tab", "key Tab", "focus? Edit5", "default? btnOk", "key Return",
+                       "closed?"}
+        << true << QList<int>{1, 2, 3, 4, 5};
+    QTest::newRow("default frame: on Отмена while it has the focus, Enter cancels")
+        << QList<int>{1, 2, 3, 4, 5}
+        << QStringList{"keys 77", "key Tab", "key Tab", "key Tab", "key Tab", "key Tab",
+                       "focus? btnOk", "default? btnOk", "key Tab", "focus? btnCancel",
+                       "default? btnCancel", "key Backtab", "default? btnOk", "key Tab",
+                       "default? btnCancel", "key Return", "closed?"}
+        << false << QList<int>{1, 2, 3, 4, 5};
+    QTest::newRow("default frame: back on OK when an edit box takes the focus again")
+        << QList<int>{1, 2, 3, 4, 5}
+        << QStringList{"focus btnCancel", "default? btnCancel", "click Edit2", "focus? Edit2",
+                       "default? btnOk", "key Return", "closed?"}
+        << true << QList<int>{1, 2, 3, 4, 5};
     QTest::newRow("lower bounds accepted")
         << Start << Type({"0", "0", "0", "0", "3"}) + QStringList{"click btnOk", "closed?"}
         << true << QList<int>{0, 0, 0, 0, 3};

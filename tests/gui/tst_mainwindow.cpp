@@ -31,10 +31,7 @@ const Layout Levels[4] = {
     {{591, 463}, {415, 398}, {575, 415}, 438, 399, 446},
 };
 
-QList<QPushButton*> Commands() {
-    return {frmMain->btnOtchet, frmMain->btnMeteo, frmMain->btnSbros,
-            frmMain->btnInput,  frmMain->btnGo,    frmMain->btnExit};
-}
+QList<QPushButton*> Commands() { return frmMain->CommandButtons(); }
 
 // Counts how often a window is hidden.
 class HideCounter : public QObject {
@@ -64,6 +61,8 @@ private slots:
     void shortcutsDuringCycle_data();
     void shortcutsDuringCycle();
     void enterKey();
+    void defaultFrameFollowsFocus_data();
+    void defaultFrameFollowsFocus();
     void newGameQuestion_data();
     void newGameQuestion();
     void closeBoxDuringCycle();
@@ -333,6 +332,49 @@ void tst_MainWindow::enterKey() {
     QTest::qWait(250);
     QVERIFY(!*none);
     frmMain->tmrDays->stop();
+}
+
+void tst_MainWindow::defaultFrameFollowsFocus_data() {
+    // Keys pressed from the opening focus ("ОТЧЕТ"), the button that then shows the default frame,
+    // and the window that Enter opens.
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("framed");
+    QTest::addColumn<QString>("opens");
+    QTest::newRow("at the start") << "" << "btnOtchet" << "OtchetForm";
+    QTest::newRow("Tab") << "Tab" << "btnMeteo" << "MeteoForm";
+    QTest::newRow("Tab Tab") << "Tab Tab" << "btnSbros" << "SbrosForm";
+    QTest::newRow("Tab x3") << "Tab Tab Tab" << "btnInput" << "InputForm";
+    QTest::newRow("Tab x5") << "Tab Tab Tab Tab Tab" << "btnExit" << "ExitForm";
+    QTest::newRow("Tab x6 comes round") << "Tab Tab Tab Tab Tab Tab" << "btnOtchet" << "OtchetForm";
+    QTest::newRow("Tab x3, Shift+Tab") << "Tab Tab Tab Backtab" << "btnSbros" << "SbrosForm";
+    QTest::newRow("no command focused") << "Tab Tab none" << "btnOtchet" << "OtchetForm";
+}
+
+void tst_MainWindow::defaultFrameFollowsFocus() {
+    QFETCH(QString, keys);
+    QFETCH(QString, framed);
+    QFETCH(QString, opens);
+    frmMain->show();
+    QVERIFY(guitest::Activate(frmMain));
+    frmMain->btnOtchet->setFocus(Qt::OtherFocusReason);
+    for (const QString& key : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (key == QLatin1String("Tab")) guitest::Key(frmMain, Qt::Key_Tab);
+        if (key == QLatin1String("Backtab")) guitest::Key(frmMain, Qt::Key_Tab, Qt::ShiftModifier);
+        if (key == QLatin1String("none")) frmMain->Image1->setFocus(Qt::OtherFocusReason);
+    }
+    QStringList withFrame;
+    for (QPushButton* b : Commands())
+        if (b->isDefault()) withFrame << b->objectName();
+    QCOMPARE(withFrame, QStringList{framed});
+
+    QString opened;
+    auto answered = OnNextModal([&](QWidget* w) {
+        opened = w->objectName();
+        static_cast<QDialog*>(w)->reject();
+    });
+    guitest::Key(frmMain, Qt::Key_Return);
+    QVERIFY(*answered);
+    QCOMPARE(opened, opens);
 }
 
 void tst_MainWindow::newGameQuestion_data() {

@@ -102,6 +102,8 @@ private slots:
     void setupCancel();
     void setupCannotWrite_data();
     void setupCannotWrite();
+    void focusIsVisible_data();
+    void focusIsVisible();
 };
 
 void tst_Settings::cleanup() {
@@ -512,6 +514,36 @@ void tst_Settings::setupCannotWrite() {
     QCOMPARE(frmMain->TickSetting, 2);
     QCOMPARE(frmMain->tmrDays->interval(), 500);
     QCOMPARE(guitest::Describe(folder.file("tarnova.ini")), before);
+}
+
+void tst_Settings::focusIsVisible_data() {
+    QTest::addColumn<QString>("control");
+    QTest::newRow("check box") << "chbOtchet";
+    QTest::newRow("track bar") << "tbTick";
+}
+
+void tst_Settings::focusIsVisible() {
+    // The control looks different while it has the focus: a focus mark is drawn on it.
+    QFETCH(QString, control);
+    guitest::WorkFolder folder;
+    CreateForms();
+    frmSetup->show();
+    QVERIFY(QTest::qWaitForWindowActive(frmSetup));
+    auto* w = frmSetup->findChild<QWidget*>(control);
+    QVERIFY(w);
+    frmSetup->btnOk->setFocus(Qt::OtherFocusReason);
+    const QImage without = w->grab().toImage();
+    w->setFocus(Qt::TabFocusReason);
+    QVERIFY(w->hasFocus());
+    const QImage with = w->grab().toImage();
+    QCOMPARE(with.size(), without.size());
+    int differing = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y)) ++differing;
+    // A mark around the control or its caption changes well over a hundred pixels.
+    QVERIFY2(differing >= 100, qPrintable(QStringLiteral("%1 pixels differ").arg(differing)));
+    frmSetup->hide();
 }
 
 QTEST_MAIN(tst_Settings)
