@@ -11,8 +11,11 @@ namespace guide {
 // something else (a device, a log, a picture) that would only hold up the start.
 inline constexpr qsizetype MaxGuideBytes = 8 * 1024 * 1024;
 
-// The lines of a guide's bytes into `lines`; false when this system cannot decode code page 1251.
-bool GuideLines(const QByteArray& bytes, QStringList& lines);
+// The text of a guide's bytes, code page 1251.
+QString DecodeGuide(const QByteArray& bytes);
+
+// The lines of a guide's bytes.
+QStringList GuideLines(const QByteArray& bytes);
 
 // Reads a guide file. Returns false when it cannot be opened or read, is not a regular file, or is
 // larger than MaxGuideBytes.

@@ -100,6 +100,7 @@ private slots:
     void guideFailure_data();
     void guideFailure();
     void guideSizeBound();
+    void guideCodePage();
     void guideLoneLineEnds();
     void guideLongLineUnwrapped();
     void guideFitsItsViewer();
@@ -447,6 +448,17 @@ void TestNotices::guideFailure() {
     frmMain->ShowReport_ = false;
     frmMain->EndCycle();
     QVERIFY(!frmMain->miHelpText->isEnabled());
+}
+
+void TestNotices::guideCodePage() {
+    // The guide's own code page table gives what Qt's converter gives, for every byte that has a
+    // character in code page 1251.
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        if (b != 0x98) all += char(b);
+    const QString reference = QStringDecoder("windows-1251").decode(all);
+    QVERIFY(!reference.isEmpty());
+    QCOMPARE(guide::DecodeGuide(all), reference);
 }
 
 void TestNotices::guideSizeBound() {
