@@ -66,7 +66,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     btnOtchet->setDefault(true);
     // The default frame follows the focus: the command button that has the focus shows it, and
     // Enter presses that button; with the focus on none of them, "ОТЧЕТ" shows it again.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    frameFollowsFocus = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*,
+                                                                                QWidget* now) {
         QPushButton* frame = btnOtchet;
         for (QPushButton* b : CommandButtons())
             if (b == now) frame = b;
@@ -169,6 +170,12 @@ void TfrmMain::BuildMenu() {
     miZoomOut->setObjectName(QStringLiteral("miZoomOut"));
     miHelpText->setObjectName(QStringLiteral("miHelpText"));
     miAbout->setObjectName(QStringLiteral("miAbout"));
+}
+
+TfrmMain::~TfrmMain() {
+    // The focus moves while the child windows and buttons are destroyed; by then this is no
+    // longer a whole main window to move the frame in.
+    disconnect(frameFollowsFocus);
 }
 
 void TfrmMain::SetClientSize(QSize size) {

@@ -20,6 +20,7 @@ class TfrmMain : public QMainWindow, public tarnova::GameHost {
     Q_OBJECT
 public:
     explicit TfrmMain(QWidget* parent = nullptr);
+    ~TfrmMain() override;
 
     // The game in play.
     tarnova::GameState Game;
@@ -104,6 +105,9 @@ protected:
     void setVisible(bool visible) override;
 
 private:
+    // Moves the default frame with the focus; cut before the window's parts go.
+    QMetaObject::Connection frameFollowsFocus;
+
     void BuildMenu();
     void SetCommandsEnabled(bool on);
     QAction* AddItem(QMenu* menu, const QString& caption, const QKeySequence& shortcut,
