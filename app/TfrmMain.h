@@ -105,7 +105,7 @@ protected:
     void setVisible(bool visible) override;
 
 private:
-    // Moves the default frame with the focus; cut before the window's parts go.
+    // Moves the default frame with the focus; cut before the window's children go.
     QMetaObject::Connection frameFollowsFocus;
 
     void BuildMenu();

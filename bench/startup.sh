@@ -58,19 +58,8 @@ cleanup() {
 trap cleanup EXIT
 die() { echo "startup.sh: $*" >&2; exit 1; }
 
-# An X server of our own on a free display; it does not reset between clients.
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
-xpid=$!
-disp=""
-for _ in $(seq 100); do
-  disp=$(head -n 1 "$scratch/display" 2>/dev/null)
-  [ -n "$disp" ] && break
-  sleep 0.1
-done
-[ -n "$disp" ] || die "Xvfb did not start: $(cat "$scratch/xvfb.log")"
-export DISPLAY=":$disp"
-unset QT_QPA_PLATFORM
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+source "$root/tests/x11/xvfb.sh"
+start_xvfb "$scratch" || die "$xvfb_error"
 
 # The watcher: every top-level window the server maps, with the moment it was reported, as
 # "seconds window" lines. xev writes the event and the window on two lines.

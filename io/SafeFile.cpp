@@ -22,13 +22,13 @@ public:
     Fd(Fd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
     Fd& operator=(Fd&& other) noexcept {
         if (this != &other) {
-            Reset();
+            Close();
             fd_ = other.fd_;
             other.fd_ = -1;
         }
         return *this;
     }
-    ~Fd() { Reset(); }
+    ~Fd() { Close(); }
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
     // Closes now and tells whether the close succeeded.
@@ -37,7 +37,6 @@ public:
         fd_ = -1;
         return fd < 0 || ::close(fd) == 0;
     }
-    void Reset() { Close(); }
 
 private:
     int fd_;

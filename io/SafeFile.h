@@ -1,5 +1,6 @@
-// Careful reading and writing of the small files the programs keep: special files are refused
-// without blocking, reads are bounded, and a write either completes or leaves the old file as it was.
+// Careful reading and writing of the small files the programs keep: anything but a regular file is
+// refused without blocking, reads are bounded, and a write either completes or leaves the old file
+// as it was.
 #pragma once
 
 #include <cstddef>

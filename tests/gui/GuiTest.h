@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -223,6 +224,21 @@ private:
     QTimer timer;
     QWidget* handled = nullptr;
 };
+
+// The text and caption of a message box.
+struct SeenBox {
+    QString text;
+    QString caption;
+};
+
+// Reads the next message box into `seen` and closes it with Enter.
+inline std::shared_ptr<bool> ReadBox(SeenBox& seen) {
+    return OnNextModal([&seen](QWidget* box) {
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("text"))) seen.text = label->text();
+        seen.caption = box->windowTitle();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+}
 
 // Makes a window the active one, as a click on it would.
 inline bool Activate(QWidget* w) {

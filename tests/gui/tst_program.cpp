@@ -12,19 +12,8 @@
 
 namespace {
 
-// The text and caption of the next box, which it closes.
-struct SeenBox {
-    QString text;
-    QString caption;
-};
-
-std::shared_ptr<bool> ReadBox(SeenBox& seen) {
-    return guitest::OnNextModal([&seen](QWidget* box) {
-        if (auto* label = box->findChild<QLabel*>(QStringLiteral("text"))) seen.text = label->text();
-        seen.caption = box->windowTitle();
-        QTest::keyClick(box, Qt::Key_Return);
-    });
-}
+using guitest::ReadBox;
+using guitest::SeenBox;
 
 // A display number that no X server uses here.
 QString UnusedDisplay() {

@@ -17,6 +17,9 @@ using guitest::PlaceObstacle;
 
 namespace {
 
+using guitest::ReadBox;
+using guitest::SeenBox;
+
 using guitest::Obstacle;
 
 // A limit on the size of the files this process writes, for the time it lives. Past the limit a
@@ -56,20 +59,6 @@ bool Arrange(const guitest::WorkFolder& folder, Failure failure, std::unique_ptr
 }
 
 
-// The text and caption of a message box, and closes it.
-struct SeenBox {
-    QString text;
-    QString caption;
-};
-
-std::shared_ptr<bool> ReadBox(SeenBox& seen) {
-    return OnNextModal([&seen](QWidget* box) {
-        if (auto* label = box->findChild<QLabel*>("text")) seen.text = label->text();
-        seen.caption = box->windowTitle();
-        QTest::keyClick(box, Qt::Key_Return);
-    });
-}
-
 }  // namespace
 
 class tst_Settings : public QObject {
@@ -83,10 +72,10 @@ private slots:
     void startUp();
     void saveAtClose_data();
     void saveAtClose();
-    void readerRefusesSpecialFiles_data();
-    void readerRefusesSpecialFiles();
-    void writesLeaveSpecialFilesAlone_data();
-    void writesLeaveSpecialFilesAlone();
+    void readerRefusesOtherKinds_data();
+    void readerRefusesOtherKinds();
+    void writesLeaveOtherKindsAlone_data();
+    void writesLeaveOtherKindsAlone();
     void writesFollowLinks_data();
     void writesFollowLinks();
     void writesKeepPermissions();
@@ -229,9 +218,9 @@ void tst_Settings::saveAtClose() {
     QCOMPARE(folder.Read("tarnova.ini"), written);
 }
 
-void tst_Settings::readerRefusesSpecialFiles_data() { guitest::AddObstacleRows(); }
+void tst_Settings::readerRefusesOtherKinds_data() { guitest::AddObstacleRows(); }
 
-void tst_Settings::readerRefusesSpecialFiles() {
+void tst_Settings::readerRefusesOtherKinds() {
     // Anything but a regular file cannot be opened; nothing waits for a writer or reads forever.
     QFETCH(int, obstacle);
     guitest::WorkFolder folder(QByteArray(), false);
@@ -243,9 +232,9 @@ void tst_Settings::readerRefusesSpecialFiles() {
     QCOMPARE(s.ShowReport, true);
 }
 
-void tst_Settings::writesLeaveSpecialFilesAlone_data() { guitest::AddObstacleRows(); }
+void tst_Settings::writesLeaveOtherKindsAlone_data() { guitest::AddObstacleRows(); }
 
-void tst_Settings::writesLeaveSpecialFilesAlone() {
+void tst_Settings::writesLeaveOtherKindsAlone() {
     // Neither writer replaces what stands in the file's place, nor writes through it into a
     // device, nor leaves a temporary file behind.
     QFETCH(int, obstacle);

@@ -20,27 +20,8 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; [ -f "$work/game.log" ] && cat "$work/game.log"; exit 1; }
 
-# An Xvfb of its own: it picks a display number that nobody uses and writes it down once it
-# accepts connections. It does not reset when its last client goes (the probe below is one),
-# since a client that came during the reset would be turned away.
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/xvfb.display" >"$work/xvfb.log" 2>&1 &
-xpid=$!
-disp=""
-for _ in $(seq 100); do
-  disp=$(head -n 1 "$work/xvfb.display" 2>/dev/null)
-  [ -n "$disp" ] && break
-  kill -0 "$xpid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -n "$disp" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$disp"
-unset QT_QPA_PLATFORM
-ready=""
-for _ in $(seq 100); do
-  xdotool getdisplaygeometry >/dev/null 2>&1 && { ready=1; break; }
-  sleep 0.1
-done
-[ -n "$ready" ] || fail "no connection to the Xvfb on $DISPLAY: $(cat "$work/xvfb.log")"
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+start_xvfb "$work" || fail "$xvfb_error"
 
 # Waits for a visible window whose title is exactly $1 and prints its id.
 wait_window() {

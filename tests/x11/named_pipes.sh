@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Real-display test of special files: starts the built game under an Xvfb of its own in a folder
-# where "tarnova.ini" and "tarnova.txt" are named pipes that nobody writes. The game must not wait
-# for them: the settings error, then the guide error, then the main window with the guide's menu
-# item greyed; at exit the settings cannot be saved (a third error), the game ends with status 0,
-# and both pipes are still there, untouched.
-# Usage: special_files.sh GAME
+# Real-display test of named pipes in place of the game's files: starts the built game under an
+# Xvfb of its own in a folder where "tarnova.ini" and "tarnova.txt" are named pipes that nobody
+# writes. The game must not wait for them: the settings error, then the guide error, then the
+# main window with the guide's menu item greyed; at exit the settings cannot be saved (a third
+# error), the game ends with status 0, and both pipes are still there, untouched.
+# Usage: named_pipes.sh GAME
 set -u
 game=$1
 source "$(dirname "$0")/lib.sh"
