@@ -187,8 +187,16 @@ void TfrmMain::SetClientSize(QSize size) {
 void TfrmMain::setVisible(bool visible) {
     if (visible && !isVisible() && centerOnShow) {
         centerOnShow = false;
+        // A platform window made before the first showing (for a message box over this window)
+        // would be placed by its client area; a new one is placed by its frame.
+        if (!shownBefore && testAttribute(Qt::WA_WState_Created)) destroy();
+        shownBefore = true;
         ui::CenterOnScreen(this);
     }
+    // The zoom steps hide the window and show it again at once. Qt turns the frame position into
+    // a client position with the frame it knows and the window manager's answer back with the
+    // frame the platform window knows; asked here, while the window is up, the two agree.
+    if (!visible && isVisible()) (void)frameGeometry();
     QMainWindow::setVisible(visible);
 }
 

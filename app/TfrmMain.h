@@ -115,4 +115,5 @@ private:
 
     QWidget* client = nullptr;
     bool centerOnShow = true;
+    bool shownBefore = false;
 };

@@ -2,12 +2,13 @@
 
 #include "TForm.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 
 #include "Fonts.h"
+#include "WindowFrame.h"
 
 namespace ui {
 
@@ -15,8 +16,8 @@ void CenterOnScreen(QWidget* w) {
     QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect area = screen->availableGeometry();
-    // The frame is known only once the window has been shown; before that the client size counts.
-    const QSize outer = w->isVisible() ? w->frameGeometry().size() : w->size();
+    const QSize outer = HasTitleBar(w) ? w->size().grownBy(TitleBarFrame()) : w->size();
+    // Before a window has its platform window, its position is that of its frame.
     w->move(area.center() - QPoint(outer.width() / 2, outer.height() / 2) + QPoint(1, 1));
 }
 
@@ -76,7 +77,13 @@ void TForm::hideEvent(QHideEvent* e) {
 }
 
 void TForm::setVisible(bool visible) {
-    if (visible && !isVisible()) CenterOnScreen(this);
+    if (visible && !isVisible()) {
+        // A platform window made before (at an earlier showing, or for a message box over this
+        // window) is placed by what the window manager last told Qt of its frame, which may be
+        // out of date by now; a new one is placed by its frame.
+        if (testAttribute(Qt::WA_WState_Created)) destroy();
+        CenterOnScreen(this);
+    }
     QDialog::setVisible(visible);
 }
 

@@ -9,7 +9,8 @@ class QPushButton;
 
 namespace ui {
 
-// Moves a top-level window so that it stands in the centre of its screen.
+// Moves a top-level window that is about to be shown, and has no platform window yet, so that
+// the whole of it, frame included, stands in the centre of its screen.
 void CenterOnScreen(QWidget* w);
 
 class TForm : public QDialog {

@@ -5,7 +5,10 @@
 # to a 0.25 s day with the report off, decisions entered in "Ввод данных", cycles started with
 # "ЗАПУСК ЦИКЛА" until the grade (two zoom steps during the first cycle), a new game, and the exit
 # through "ВЫХОД" and OK. It checks the windows that appear, by caption and size, in order; the
-# main window's size at each zoom level; and the settings file in the per-user folder. Screenshots
+# main window's size at each zoom level; that every window, frame included, stands in the centre
+# of the screen within 2 px (the first message, the main window at each zoom level, the setup
+# dialog opened twice, the decisions, the report, the grade, the exit confirmation); and the
+# settings file in the per-user folder. Screenshots
 # of the main window, the report and the grade are kept in the folder ARTEFACTS.
 # Usage: whole_game.sh BUILD_DIR GUIDE ARTEFACTS
 set -u
@@ -49,6 +52,26 @@ expect_window() {
   [ -z "$2" ] || [ "$size" = "$2" ] || fail "'$1' is $size, not $2"
   seen+=("$1 $size")
 }
+# Checks that the window $1, frame included, stands in the centre of the 1024 x 768 screen, within
+# 2 px; $2 names it in the message.
+check_centred() {
+  local info x y w h extents l r t b
+  sleep 0.5  # the window manager frames a window a moment after it maps
+  # xwininfo, not xdotool: xdotool counts the client's offset inside the frame twice.
+  info=$(xwininfo -id "$1")
+  x=$(sed -n 's/.*Absolute upper-left X: *\([0-9-]*\).*/\1/p' <<<"$info")
+  y=$(sed -n 's/.*Absolute upper-left Y: *\([0-9-]*\).*/\1/p' <<<"$info")
+  w=$(sed -n 's/^ *Width: *\([0-9]*\).*/\1/p' <<<"$info")
+  h=$(sed -n 's/^ *Height: *\([0-9]*\).*/\1/p' <<<"$info")
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+  [ -n "$extents" ] || fail "$2: the window manager reports no frame"
+  IFS=, read -r l r t b <<<"$extents"
+  # Twice the offset of the frame's centre from the screen's, to stay in whole numbers.
+  local dx=$((2 * (x - l) + w + l + r - 1024)) dy=$((2 * (y - t) + h + t + b - 768))
+  { [ "${dx#-}" -le 4 ] && [ "${dy#-}" -le 4 ]; } ||
+    fail "$2 is off the centre by ($((dx / 2)), $((dy / 2))) px (frame $extents, client at $x,$y ${w}x$h)"
+  echo "$2 centred: off by ($((dx / 2)), $((dy / 2))) px, frame $extents"
+}
 # Clicks at the client point ($1, $2) of the main window, below its menu bar.
 click_main() {
   xdotool windowactivate --sync "$main" 2>/dev/null
@@ -64,6 +87,7 @@ gpid=$!
 # A fresh per-user folder has no settings yet: the message first, then the main window.
 expect_window "Ошибка" ""
 box=$win
+check_centred "$box" "the first message, framed as the window manager said it would"
 press "$box" Return
 main_title='Имитационная игра "ТАРНОВА"'
 expect_window "$main_title" ""
@@ -72,6 +96,7 @@ size=$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: //p')
 [ "${size%x*}" = 441 ] || fail "main window $size, not 441 wide"
 menubar=$((${size#*x} - 265))
 { [ "$menubar" -ge 15 ] && [ "$menubar" -le 40 ]; } || fail "main window $size: no menu bar above 265 rows"
+check_centred "$main" "the main window at zoom level 0"
 [ -f "$folder/tarnova.txt" ] || fail "the launcher did not put the guide into $folder"
 cmp -s "$folder/tarnova.txt" "$guide" || fail "the guide in $folder differs from the shipped one"
 
@@ -80,14 +105,22 @@ cmp -s "$folder/tarnova.txt" "$guide" || fail "the guide in $folder differs from
 press "$main" ctrl+s
 expect_window "Настройка" "297x178"
 setup=$win
+check_centred "$setup" "the setup dialog"
 press "$setup" "space Tab Home Return"
 wait_gone "Настройка" || fail "the setup dialog did not close"
 [ "$(cat "$folder/tarnova.ini")" = "I10" ] || fail "tarnova.ini holds '$(cat "$folder/tarnova.ini")' after setup, not I10"
+# Opened a second time, the same dialog is centred as the first time; Esc leaves it unchanged.
+press "$main" ctrl+s
+expect_window "Настройка" "297x178"
+check_centred "$win" "the setup dialog opened again"
+press "$win" Escape
+wait_gone "Настройка" || fail "the setup dialog did not close on Esc"
 
 # Decisions: each field is selected on entry, so typing replaces it; Enter presses OK.
 click_main "$(button_x)" $((144 + 12))
 expect_window "Ввод данных" "414x221"
 input=$win
+check_centred "$input" "the decision dialog"
 press "$input" "2 0 0 0 Tab 3 0 0 0 Tab 4 Tab 2 Tab 1 0 Return"
 wait_gone "Ввод данных" || fail "the decision dialog did not close"
 
@@ -105,6 +138,7 @@ for step in 1 2; do
     sleep 0.1
   done
   [ "$size" = "$want" ] || fail "zoom level $zoom: main window $size, not $want"
+  check_centred "$main" "the main window at zoom level $zoom"
   echo "zoom level $zoom during the cycle: $size"
 done
 seen+=("$main_title $size")
@@ -119,10 +153,12 @@ done
 [ -n "$report" ] || fail "no final report within a minute of cycles"
 expect_window "Отчет" "356x284"
 report=$win
+check_centred "$report" "the report"
 keep "$report" report
 press "$report" Return
 expect_window "Оценка действий" "346x184"
 grade=$win
+check_centred "$grade" "the grade"
 keep "$grade" grade
 press "$grade" Return
 wait_gone "Оценка действий" || fail "the grade did not close"
@@ -139,11 +175,12 @@ keep "$main" main
 click_main "$(button_x)" $((224 + 12))
 expect_window "Выход" "257x113"
 confirm=$win
+check_centred "$confirm" "the exit confirmation"
 press "$confirm" Return
 expect_clean_exit "the exit confirmation"
 
 order=$(printf '%s\n' "${seen[@]}" | sed 's/ [0-9]*x[0-9]*$//' | paste -sd '|')
-expected="Ошибка|$main_title|Настройка|Ввод данных|$main_title|Отчет|Оценка действий|Новая игра|Выход"
+expected="Ошибка|$main_title|Настройка|Настройка|Ввод данных|$main_title|Отчет|Оценка действий|Новая игра|Выход"
 [ "$order" = "$expected" ] || fail "windows in the order $order, not $expected"
 printf 'seen: %s\n' "${seen[@]}"
 [ "$(cat "$folder/tarnova.ini")" = "K10" ] || fail "tarnova.ini holds '$(cat "$folder/tarnova.ini")' at the end, not K10"

@@ -1,0 +1,127 @@
+// The frame that the window manager draws around the game's windows.
+
+#include "WindowFrame.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <QWindow>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
+
+namespace ui {
+
+namespace {
+
+#if QT_CONFIG(xcb)
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr), &free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// The CARDINAL or ATOM values of a window's property, at most `count` of them.
+std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> Property(
+    xcb_connection_t* c, xcb_window_t w, xcb_atom_t name, xcb_atom_t type, uint32_t count) {
+    return {xcb_get_property_reply(c, xcb_get_property(c, 0, w, name, type, 0, count), nullptr),
+            &free};
+}
+
+bool Supports(xcb_connection_t* c, xcb_window_t root, xcb_atom_t what) {
+    const auto reply = Property(c, root, Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096);
+    if (!reply || reply->format != 32) return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int n = xcb_get_property_value_length(reply.get()) / 4;
+    for (int i = 0; i < n; ++i)
+        if (atoms[i] == what) return true;
+    return false;
+}
+
+// Asks the window manager what frame it would draw around a new window (the EWMH request made
+// for a window before it is mapped), with a throw-away window that is never shown.
+QMargins AskWindowManager() {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection()) return {};
+    xcb_connection_t* c = x11->connection();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!screen) return {};
+    const xcb_window_t root = screen->root;
+    const xcb_atom_t request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
+    if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE || !Supports(c, root, request))
+        return {};
+
+    const xcb_window_t probe = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 100, 100, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    // Of a fixed size, as the game's windows are: some window managers frame a window that can
+    // be resized with a wider border.
+    uint32_t hints[18] = {};
+    hints[0] = 16 | 32;  // the minimum and the maximum size are given
+    hints[5] = hints[7] = 100;
+    hints[6] = hints[8] = 100;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, probe, XCB_ATOM_WM_NORMAL_HINTS,
+                        XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+    xcb_client_message_event_t ask;
+    std::memset(&ask, 0, sizeof ask);
+    ask.response_type = XCB_CLIENT_MESSAGE;
+    ask.format = 32;
+    ask.window = probe;
+    ask.type = request;
+    xcb_send_event(c, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ask));
+    xcb_flush(c);
+
+    // A window manager that says it answers does so at once; give it a fifth of a second.
+    QMargins frame;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    do {
+        const auto reply = Property(c, probe, extents, XCB_ATOM_CARDINAL, 4);
+        if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) == 16) {
+            const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+            // Left, right, top, bottom.
+            frame = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    } while (std::chrono::steady_clock::now() < until);
+    xcb_destroy_window(c, probe);
+    xcb_flush(c);
+    return frame;
+}
+
+#else
+
+QMargins AskWindowManager() { return {}; }
+
+#endif
+
+}  // namespace
+
+bool HasTitleBar(const QWidget* w) { return !(w->windowFlags() & Qt::FramelessWindowHint); }
+
+QMargins TitleBarFrame() {
+    static QMargins known;
+    static bool asked = false;
+    bool seen = false;
+    for (const QWidget* t : QApplication::topLevelWidgets()) {
+        if (!t->isVisible() || !HasTitleBar(t) || !t->windowHandle()) continue;
+        const QMargins frame = t->windowHandle()->frameMargins();
+        if (!frame.isNull()) known = frame, seen = true;
+    }
+    if (!seen && known.isNull() && !asked) {
+        asked = true;
+        known = AskWindowManager();
+    }
+    return known;
+}
+
+}  // namespace ui
