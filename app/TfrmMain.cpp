@@ -14,6 +14,7 @@
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
 #include "ui/TForm.h"
+#include "ui/WindowFrame.h"
 #include "ui/Widgets.h"
 
 using ui::Face;
@@ -185,19 +186,25 @@ void TfrmMain::SetClientSize(QSize size) {
 }
 
 void TfrmMain::setVisible(bool visible) {
+    bool shownAgain = false;
+    QPoint frame;
     if (visible && !isVisible() && centerOnShow) {
         centerOnShow = false;
         // A platform window made before the first showing (for a message box over this window)
         // would be placed by its client area; a new one is placed by its frame.
         if (!shownBefore && testAttribute(Qt::WA_WState_Created)) destroy();
+        shownAgain = shownBefore;
         shownBefore = true;
-        ui::CenterOnScreen(this);
+        frame = ui::CenterOnScreen(this);
     }
     // The zoom steps hide the window and show it again at once. Qt turns the frame position into
     // a client position with the frame it knows and the window manager's answer back with the
     // frame the platform window knows; asked here, while the window is up, the two agree.
     if (!visible && isVisible()) (void)frameGeometry();
     QMainWindow::setVisible(visible);
+    // Even so Qt is at times left with an old idea of the frame and the window lands a title bar
+    // too high; where it really landed is looked up once it is framed.
+    if (shownAgain) ui::SettleFrameAt(this, frame);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -12,13 +12,15 @@
 
 namespace ui {
 
-void CenterOnScreen(QWidget* w) {
+QPoint CenterOnScreen(QWidget* w) {
     QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
+    if (!screen) return w->pos();
     const QRect area = screen->availableGeometry();
     const QSize outer = HasTitleBar(w) ? w->size().grownBy(TitleBarFrame()) : w->size();
     // Before a window has its platform window, its position is that of its frame.
-    w->move(area.center() - QPoint(outer.width() / 2, outer.height() / 2) + QPoint(1, 1));
+    const QPoint frame = area.center() - QPoint(outer.width() / 2, outer.height() / 2) + QPoint(1, 1);
+    w->move(frame);
+    return frame;
 }
 
 TForm::TForm(QWidget* parent, const QString& caption, QSize client, Border border)

@@ -10,8 +10,9 @@ class QPushButton;
 namespace ui {
 
 // Moves a top-level window that is about to be shown, and has no platform window yet, so that
-// the whole of it, frame included, stands in the centre of its screen.
-void CenterOnScreen(QWidget* w);
+// the whole of it, frame included, stands in the centre of its screen. Returns where its frame's
+// corner is to be.
+QPoint CenterOnScreen(QWidget* w);
 
 class TForm : public QDialog {
     Q_OBJECT

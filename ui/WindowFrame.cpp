@@ -3,6 +3,7 @@
 #include "WindowFrame.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -98,6 +99,22 @@ QMargins AskWindowManager() {
     return frame;
 }
 
+xcb_connection_t* Connection() {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The frame's left and top widths of the managed window `w`, as the window manager set them.
+bool FrameExtents(xcb_connection_t* c, xcb_window_t w, int& left, int& top) {
+    const auto reply = Property(c, w, Atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 4);
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
+        return false;
+    const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    left = int(v[0]);
+    top = int(v[2]);
+    return true;
+}
+
 #else
 
 QMargins AskWindowManager() { return {}; }
@@ -122,6 +139,75 @@ QMargins TitleBarFrame() {
         known = AskWindowManager();
     }
     return known;
+}
+
+bool FramePositionOnScreen(QWidget* w, QPoint& frame) {
+#if QT_CONFIG(xcb)
+    xcb_connection_t* c = Connection();
+    if (!c || !w->isVisible() || !w->windowHandle() || !w->windowHandle()->handle()) return false;
+    const auto id = xcb_window_t(w->winId());
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr), &free);
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) return false;
+    int left = 0, top = 0;
+    if (!FrameExtents(c, id, left, top)) return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&free)> at(
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, root, 0, 0), nullptr),
+        &free);
+    if (!at) return false;
+    frame = QPoint(at->dst_x - left, at->dst_y - top);
+    return true;
+#else
+    (void)w, (void)frame;
+    return false;
+#endif
+}
+
+void MoveFrameTo(QWidget* w, QPoint frame) {
+#if QT_CONFIG(xcb)
+    xcb_connection_t* c = Connection();
+    if (!c || !w->windowHandle() || !w->windowHandle()->handle()) return;
+    const auto id = xcb_window_t(w->winId());
+    // The window manager reads the position by the window's gravity: the frame's corner for
+    // NorthWest (the default), the client area's for Static.
+    QPoint at = frame;
+    const auto hints = Property(c, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 18);
+    if (hints && hints->format == 32 && xcb_get_property_value_length(hints.get()) >= 18 * 4) {
+        const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(hints.get()));
+        constexpr uint32_t GravityGiven = 1u << 9;
+        constexpr uint32_t StaticGravity = 10;
+        int left = 0, top = 0;
+        if ((v[0] & GravityGiven) && v[17] == StaticGravity && FrameExtents(c, id, left, top))
+            at += QPoint(left, top);
+    }
+    const uint32_t values[] = {uint32_t(at.x()), uint32_t(at.y())};
+    xcb_configure_window(c, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(c);
+#else
+    (void)w, (void)frame;
+#endif
+}
+
+void SettleFrameAt(QWidget* w, QPoint frame) {
+#if QT_CONFIG(xcb)
+    if (!Connection()) return;
+    // Looked at every 25 ms for at most a second: the window manager frames a window soon after
+    // it is mapped.
+    auto* timer = new QTimer(w);
+    QObject::connect(timer, &QTimer::timeout, w, [w, timer, frame, tries = 0]() mutable {
+        QPoint at;
+        const bool framed = FramePositionOnScreen(w, at);
+        if (framed && at != frame) MoveFrameTo(w, frame);
+        if (framed || ++tries == 40 || !w->isVisible()) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start(25);
+#else
+    (void)w, (void)frame;
+#endif
 }
 
 }  // namespace ui

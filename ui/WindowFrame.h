@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QPoint>
 
 class QWidget;
 
@@ -13,5 +14,16 @@ bool HasTitleBar(const QWidget* w);
 // windows on the screen now, or for the last one there was; before the first, as it answers when
 // asked. Null with no window manager, off X11, or where the window manager does not tell.
 QMargins TitleBarFrame();
+
+// Where the frame of the shown window `w` really is, asked of the X server rather than taken from
+// what Qt last heard; false off X11 or before the window manager has framed the window.
+bool FramePositionOnScreen(QWidget* w, QPoint& frame);
+
+// For a window just shown again at `frame`: once the window manager has framed it, checks where
+// the frame really is and moves it there if it is not. Does nothing off X11.
+void SettleFrameAt(QWidget* w, QPoint frame);
+
+// Asks the window manager to move the frame of the shown window `w` to `frame`.
+void MoveFrameTo(QWidget* w, QPoint frame);
 
 }  // namespace ui
