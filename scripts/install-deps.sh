@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++          # build tools
   qt6-base-dev qt6-qpa-plugins   # Qt 6 Widgets, QtTest, the X11 platform plugin
   qt6-svg-dev                    # the vector pictures
-  qt6-charts-dev                 # the simulator's charts
+  qt6-charts-dev libqt6opengl6-dev  # the simulator's charts (Qt Charts needs the OpenGL module)
   libxcb1-dev                    # asking the window manager for its frame
   qt6-translations-l10n          # Qt's own Russian texts (context menus, standard buttons)
   fonts-liberation2              # stand-ins for Arial, MS Sans Serif, Courier New (with Cyrillic)

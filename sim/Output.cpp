@@ -3,6 +3,7 @@
 #include "Output.h"
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace tarnova {
@@ -25,6 +26,31 @@ int CloseStream(std::FILE* stream) {
     const bool failedBefore = std::ferror(stream) != 0;
     if (std::fclose(stream) != 0 || failedBefore) return ErrnoOr(EIO);
     return 0;
+}
+
+bool WriteOutput(std::string_view text, const char* what) {
+    int error = WriteAll(stdout, text);
+    const int closeError = CloseStream(stdout);
+    if (error == 0) error = closeError;
+    if (error == 0) return true;
+    Complain(std::string("writing the ") + what + ": " + std::strerror(error));
+    return false;
+}
+
+std::string GradeLine(int grade, int penaltyPoints) {
+    return "grade " + std::to_string(grade) + ", penalty points " + std::to_string(penaltyPoints) +
+           "\n";
+}
+
+std::string CsvField(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
 }
 
 void Complain(std::string_view line) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 namespace tarnova {
@@ -11,6 +12,17 @@ int WriteAll(std::FILE* stream, std::string_view text);
 
 // Closes the stream, returning 0 or the errno of an error found now or by an earlier write.
 int CloseStream(std::FILE* stream);
+
+// Writes all of `text` to standard output and closes it; on failure tells what failed, naming
+// `what` ("writing the trace: ...").
+bool WriteOutput(std::string_view text, const char* what);
+
+// The grade line of a played game: "grade G, penalty points P\n".
+std::string GradeLine(int grade, int penaltyPoints);
+
+// A field of a CSV row: the text, in quotes (doubled inside) when it holds a comma, a quote or a
+// line break.
+std::string CsvField(std::string_view text);
 
 // "tarnova-sim: " + line + "\n" on standard error, written by length.
 void Complain(std::string_view line);

@@ -274,6 +274,10 @@ LineKind ParseLine(std::string_view line, Decisions& d, std::string& why) {
 
 }  // namespace
 
+std::string ShownInMessage(std::string_view text) { return Printable(text); }
+
+std::string ArgumentInMessage(std::string_view argument) { return TokenForMessage(argument); }
+
 Strategy ReadStrategy(ByteSource& in) {
     Strategy result;
     LineReader reader(in);

@@ -74,6 +74,11 @@ Strategy ReadStrategy(ByteSource& in);
 Strategy ReadStrategy(std::string_view bytes);
 Strategy ReadStrategyFd(int fd);
 
+// Text from outside (a file name, an argument) made safe for a one-line message: control bytes,
+// invalid UTF-8 and invisible characters as \xNN. An argument is also cut after 40 bytes.
+std::string ShownInMessage(std::string_view text);
+std::string ArgumentInMessage(std::string_view argument);
+
 // Reads the strategy named on the command line, or standard input for "-". On failure returns
 // false with one line for the user in `message`, e.g. "plan.txt: line 3: field 2 (PumpIn): ...".
 bool LoadStrategy(const std::string& path, std::vector<Decisions>& cycles, std::string& message);

@@ -2,25 +2,11 @@
 
 #include "Trace.h"
 
-#include <algorithm>
 #include <charconv>
-
-#include "Lake.h"
 
 namespace tarnova {
 
 namespace {
-
-// Keeps a snapshot of the finished game when the grade is shown,
-// since the model puts a new game in place right after it.
-class TraceHost : public SilentHost {
-public:
-    explicit TraceHost(const GameState& g) : game(g) {}
-    void ShowGrade() override { finished = game; }
-
-    const GameState& game;
-    GameState finished;
-};
 
 void PutFloat(std::string& out, float value) {
     char buf[32];
@@ -30,10 +16,11 @@ void PutFloat(std::string& out, float value) {
 
 void PutInt(std::string& out, int value) { out += std::to_string(value); }
 
-void WriteRow(std::string& out, int day, int decade, const GameState& g, const DayOutcome& o) {
-    PutInt(out, day);
+void WriteRow(std::string& out, const DayRecord& d) {
+    const GameState& g = d.state;
+    PutInt(out, d.day);
     out += ',';
-    PutInt(out, decade);
+    PutInt(out, d.decade);
     out += ',';
     PutInt(out, g.MoneyGrn);
     out += ',';
@@ -54,41 +41,26 @@ void WriteRow(std::string& out, int day, int decade, const GameState& g, const D
         if (!events.empty()) events += ' ';
         events += word;
     };
-    if (o.moneyRanOut) add("nomoney");
-    if (o.cycleEnded) add("endcycle");
-    if (o.gameOver) add("gameover");
+    if (d.outcome.moneyRanOut) add("nomoney");
+    if (d.outcome.cycleEnded) add("endcycle");
+    if (d.outcome.gameOver) add("gameover");
     out += events;
     out += '\n';
 }
 
 }  // namespace
 
-PlayedGame PlayGame(const std::vector<Decisions>& cycles) {
-    GameState g;
-    TraceHost host(g);
-    NewGame(g, host);
-
-    PlayedGame played;
-    std::string& out = played.trace;
-    out =
+std::string TraceCsv(const GameRecord& record) {
+    std::string out =
         "day,decade,money_grn,money_kop,level,oxygen1,organic1,inorganic1,oxygen2,organic2,"
         "inorganic2,oxygen3,organic3,inorganic3,penalty,events\n";
-    std::size_t cycle = 0;
-    for (bool over = false; !over; ++cycle) {
-        if (!cycles.empty()) ApplyDecisions(g, cycles[std::min(cycle, cycles.size() - 1)]);
-        StartCycle(g);
-        for (;;) {
-            const int day = g.DayNo;
-            const int decade = g.Decade;
-            const DayOutcome o = DayStep(g, host);
-            WriteRow(out, day, decade, o.gameOver ? host.finished : g, o);
-            if (o.gameOver) over = true;
-            if (o.gameOver || o.cycleEnded) break;
-        }
-    }
-    played.penaltyPoints = host.finished.PenaltyPoints;
-    played.grade = GradeFor(played.penaltyPoints);
-    return played;
+    for (const DayRecord& d : record.days) WriteRow(out, d);
+    return out;
+}
+
+PlayedGame PlayGame(const std::vector<Decisions>& cycles) {
+    const GameRecord record = RecordGame(cycles);
+    return {TraceCsv(record), record.penaltyPoints, record.grade};
 }
 
 }  // namespace tarnova

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GameState.h"
+#include "Record.h"
 
 namespace tarnova {
 
@@ -13,6 +14,9 @@ struct PlayedGame {
     int penaltyPoints = 0;
     int grade = 0;
 };
+
+// The CSV header and one row per simulated day.
+std::string TraceCsv(const GameRecord& record);
 
 // Cycle n uses cycles[n]; once they run out the last one repeats, and none at all plays 0 0 0 0 3.
 PlayedGame PlayGame(const std::vector<Decisions>& cycles);

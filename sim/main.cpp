@@ -1,45 +1,76 @@
-// tarnova-sim: plays one whole game headless from a strategy file and writes the daily trace as CSV.
+// tarnova-sim: plays whole games headless from strategy files: the daily trace as CSV, a chart of
+// the games, a summary of many strategies, or the search for the best strategy.
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "Strategy.h"
+#include "Args.h"
 #include "Output.h"
+#include "PlotProgram.h"
+#include "Search.h"
+#include "Strategy.h"
+#include "Summary.h"
 #include "Trace.h"
 
 using namespace tarnova;
 
 namespace {
 
-const char* const Usage =
-    "usage: tarnova-sim [STRATEGY | -]\n"
-    "\n"
-    "Plays one whole game of Tarnova without a window and writes one CSV row per simulated day\n"
-    "to standard output. The strategy is read from the file STRATEGY, or from standard input\n"
-    "when it is '-' or not given.\n"
-    "\n"
-    "Each line that is not blank and does not start with '#' holds the five decisions entered\n"
-    "before one cycle:\n"
-    "    PumpOut PumpIn AerationZone2 AerationZone3 CycleLength\n"
-    "    (0..5000 m3, 0..5000 m3, 0..10 mg/l, 0..10 mg/l, 3..10 days)\n"
-    "A line may be at most 4096 bytes long, not counting its end.\n"
-    "Cycle n uses line n; once the lines run out the last one repeats. An empty strategy plays\n"
-    "0 0 0 0 3. The grade and the penalty points go to standard error at the end.\n"
-    "\n"
-    "Exit status: 0 when the game was played, 1 when the output could not be written, 2 for a\n"
-    "bad strategy or one that cannot be read.\n";
+int RunTrace(const Options& o) {
+    std::vector<Decisions> cycles;
+    std::string message;
+    if (!LoadStrategy(o.inputs[0], cycles, message)) {
+        Complain(message);
+        return 2;
+    }
+    const GameRecord record = RecordGame(cycles);
+    if (!WriteOutput(TraceCsv(record), "trace")) return 1;
+    return WriteAll(stderr, GradeLine(record.grade, record.penaltyPoints)) == 0 ? 0 : 1;
+}
 
-// Writes all of `text` to standard output and closes it; on failure tells what failed.
-bool Output(std::string_view text, const char* what) {
-    int error = WriteAll(stdout, text);
-    const int closeError = CloseStream(stdout);
-    if (error == 0) error = closeError;
-    if (error == 0) return true;
-    Complain(std::string("writing the ") + what + ": " + std::strerror(error));
-    return false;
+int RunSummary(const Options& o) {
+    std::vector<SummaryRow> rows = CollectStrategies(o.inputs);
+    PlayStrategies(rows);
+    if (!WriteOutput(SummaryCsv(rows), "summary")) return 1;
+    for (const SummaryRow& row : rows)
+        if (!row.error.empty()) return 2;
+    return 0;
+}
+
+int RunBest(const Options& o) {
+    SearchOptions search;
+    search.seed = o.seed;
+    search.seconds = o.seconds;
+    search.games = o.games;
+    search.threads = o.threads != 0 ? o.threads : std::max(1u, std::thread::hardware_concurrency());
+    // Progress only where somebody watches: on a terminal, one line rewritten in place.
+    const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    std::function<void(const SearchProgress&)> progress;
+    if (terminal)
+        progress = [](const SearchProgress& p) {
+            char line[160];
+            std::snprintf(line, sizeof line,
+                          "\r%6.1f s  %9.0f games/s  best: grade %d, penalty points %d, %.2f grn ",
+                          p.seconds, p.seconds > 0 ? double(p.games) / p.seconds : 0.0, p.grade,
+                          p.penaltyPoints, double(p.kopecks) / 100);
+            WriteAll(stderr, line);
+        };
+    const SearchResult found = FindBestStrategy(search, progress);
+    if (terminal) WriteAll(stderr, "\n");
+    if (!WriteOutput(StrategyText(found, o.seed), "strategy")) return 1;
+    char stats[160];
+    std::snprintf(stats, sizeof stats, "searched %llu games in %.1f s (%.0f games/s) on %u threads\n",
+                  static_cast<unsigned long long>(found.games), found.seconds,
+                  found.seconds > 0 ? double(found.games) / found.seconds : 0.0, search.threads);
+    return WriteAll(stderr, stats) == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -50,27 +81,19 @@ int main(int argc, char** argv) {
     // the program as it ends any filter.
     std::signal(SIGXFSZ, SIG_IGN);
 
-    std::string path = "-";
-    if (argc > 2) {
-        Complain("too many arguments");
-        std::fputs(Usage, stderr);
+    std::string error;
+    const std::optional<Options> options =
+        ParseArguments(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        Complain(error + " (see tarnova-sim --help)");
         return 2;
     }
-    if (argc == 2) {
-        path = argv[1];
-        if (path == "--help" || path == "-h") return Output(Usage, "usage") ? 0 : 1;
+    switch (options->mode) {
+    case Mode::Help: return WriteOutput(Usage, "usage") ? 0 : 1;
+    case Mode::Trace: return RunTrace(*options);
+    case Mode::Plot: return StartPlotProgram(argv);
+    case Mode::Summary: return RunSummary(*options);
+    case Mode::Best: return RunBest(*options);
     }
-
-    std::vector<Decisions> cycles;
-    std::string message;
-    if (!LoadStrategy(path, cycles, message)) {
-        Complain(message);
-        return 2;
-    }
-
-    const PlayedGame game = PlayGame(cycles);
-    if (!Output(game.trace, "trace")) return 1;
-    const std::string summary = "grade " + std::to_string(game.grade) + ", penalty points " +
-                                std::to_string(game.penaltyPoints) + "\n";
-    return WriteAll(stderr, summary) == 0 ? 0 : 1;
+    return 2;
 }

@@ -63,13 +63,14 @@ while read -r mode owner _ _ _ path _; do
   [ "$owner" = root/root ] || fail "$path is owned by $owner"
   case $path in
     */) want=drwxr-xr-x ;;
-    ./usr/bin/*) want=-rwxr-xr-x ;;
+    ./usr/bin/* | ./usr/libexec/tarnova/?*) want=-rwxr-xr-x ;;
     *) want=-rw-r--r-- ;;
   esac
   [ "$mode" = "$want" ] || fail "$path has mode $mode, not $want"
 done < <(dpkg-deb -c "$deb")
 
-for f in bin/tarnova bin/tarnova-sim bin/tarnova-start share/doc/tarnova/copyright; do
+for f in bin/tarnova bin/tarnova-sim bin/tarnova-start libexec/tarnova/tarnova-plot \
+  share/doc/tarnova/copyright; do
   [ -f "$usr/$f" ] || fail "missing /usr/$f"
 done
 cmp -s "$usr/share/tarnova/tarnova.txt" "$source/guide/tarnova.txt" ||
@@ -146,6 +147,15 @@ status=$?
 echo "0 0 0 0 2" | "$usr/bin/tarnova-sim" >/dev/null 2>&1
 status=$?
 [ $status -eq 2 ] || fail "tarnova-sim took a 2-day cycle (status $status)"
+# Its chart program, found from bin/ in libexec/, draws without a display.
+echo "0 0 0 0 3" | env -u DISPLAY -u QT_QPA_PLATFORM "$usr/bin/tarnova-sim" --plot "$scratch/chart.png" \
+  --quiet - 2>"$scratch/plot.err"
+status=$?
+[ $status -eq 0 ] || fail "tarnova-sim --plot exited with $status: $(cat "$scratch/plot.err")"
+# The PNG signature, then the width and height of its header chunk: 1600 and 1200.
+png=$(od -An -tx1 -N24 "$scratch/chart.png" 2>/dev/null | tr -d ' \n')
+[ "$png" = 89504e470d0a1a0a0000000d4948445200000640000004b0 ] ||
+  fail "tarnova-sim --plot drew no 1600 x 1200 PNG (it begins $png)"
 # The game itself loads its libraries and the X11 plugin, finds no display and says so.
 mkdir "$scratch/nodisplay"
 (cd "$scratch/nodisplay" && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb \

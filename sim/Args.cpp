@@ -1,0 +1,181 @@
+// The command line of tarnova-sim.
+
+#include "Args.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "Strategy.h"
+
+namespace tarnova {
+
+const char* const Usage =
+    "usage: tarnova-sim [STRATEGY | -]\n"
+    "       tarnova-sim --plot CHART [--quiet] STRATEGY...\n"
+    "       tarnova-sim --summary STRATEGY|FOLDER...\n"
+    "       tarnova-sim --best [--seconds N] [--seed N] [--threads N] [--games N]\n"
+    "\n"
+    "Plays whole games of Tarnova without a window.\n"
+    "\n"
+    "With a strategy alone, plays one game and writes one CSV row per simulated day to standard\n"
+    "output. The strategy is read from the file STRATEGY, or from standard input when it is '-'\n"
+    "or not given. The grade and the penalty points go to standard error at the end.\n"
+    "\n"
+    "--plot CHART  also draws the game into CHART: SVG when the name ends in .svg, PNG\n"
+    "              (1600 x 1200) when it ends in .png. With up to 8 strategies it draws them all\n"
+    "              in one chart, one colour each; the trace then has the file as its first\n"
+    "              column. --quiet leaves the trace out.\n"
+    "--summary     plays every strategy named, and every *.txt file in a folder named, and writes\n"
+    "              one CSV row per strategy: file, grade, penalty points, the last day simulated,\n"
+    "              the money left, the day the money ran out, and the error for a bad file.\n"
+    "--best        searches for the strategy with the best grade and, among equal grades, the\n"
+    "              most money left, and prints it as a strategy file. --seconds sets its time\n"
+    "              (default 10), --threads the threads (default: one per core), --seed the start\n"
+    "              of its random choices (default 1), --games a number of games after which it\n"
+    "              stops. The same seed, threads and --games give the same strategy when the\n"
+    "              search ends by its games rather than its time.\n"
+    "\n"
+    "Each line of a strategy that is not blank and does not start with '#' holds the five\n"
+    "decisions entered before one cycle:\n"
+    "    PumpOut PumpIn AerationZone2 AerationZone3 CycleLength\n"
+    "    (0..5000 m3, 0..5000 m3, 0..10 mg/l, 0..10 mg/l, 3..10 days)\n"
+    "A line may be at most 4096 bytes long, not counting its end.\n"
+    "Cycle n uses line n; once the lines run out the last one repeats. An empty strategy plays\n"
+    "0 0 0 0 3.\n"
+    "\n"
+    "Exit status: 0 when all went well, 1 when the output could not be written, 2 for a bad\n"
+    "command line, a chart that cannot be written, or a strategy that is bad or cannot be read\n"
+    "(with --summary: when any of them is).\n";
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& value) {
+    const char* end = text.data() + text.size();
+    const auto res = std::from_chars(text.data(), end, value);
+    return res.ec == std::errc() && res.ptr == end && !text.empty();
+}
+
+}  // namespace
+
+std::optional<Options> ParseArguments(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    bool seenMode = false, seenSearchOption = false, onlyFiles = false;
+    auto setMode = [&](Mode m, const std::string& arg) {
+        if (seenMode) {
+            error = "'" + arg + "' cannot be combined with another of --plot, --summary, --best";
+            return false;
+        }
+        seenMode = true;
+        o.mode = m;
+        return true;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (onlyFiles || arg == "-" || arg.empty() || arg[0] != '-') {
+            o.inputs.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            onlyFiles = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            o.mode = Mode::Help;
+            return o;
+        }
+        if (arg == "--quiet") {
+            o.quiet = true;
+            continue;
+        }
+        if (arg == "--summary" || arg == "--best") {
+            if (!setMode(arg == "--summary" ? Mode::Summary : Mode::Best, arg)) return {};
+            continue;
+        }
+        // The options that take a value.
+        const bool known = arg == "--plot" || arg == "--seed" || arg == "--seconds" ||
+                           arg == "--threads" || arg == "--games";
+        if (!known) {
+            error = "unknown option '" + ArgumentInMessage(arg) + "'";
+            return {};
+        }
+        if (i + 1 == args.size()) {
+            error = arg == "--plot" ? "--plot needs the name of the chart file"
+                                    : arg + " needs a number";
+            return {};
+        }
+        const std::string& value = args[++i];
+        if (arg == "--plot") {
+            if (!setMode(Mode::Plot, arg)) return {};
+            if (value.empty()) {
+                error = "--plot needs the name of the chart file";
+                return {};
+            }
+            o.plotFile = value;
+            continue;
+        }
+        seenSearchOption = true;
+        bool ok = false;
+        if (arg == "--seed") {
+            ok = ParseNumber(value, o.seed);
+        } else if (arg == "--seconds") {
+            ok = ParseNumber(value, o.seconds) && std::isfinite(o.seconds) && o.seconds > 0 &&
+                 o.seconds <= 24 * 3600;
+        } else if (arg == "--threads") {
+            ok = ParseNumber(value, o.threads) && o.threads >= 1 && o.threads <= 1024;
+        } else {
+            ok = ParseNumber(value, o.games) && o.games >= 1;
+        }
+        if (!ok) {
+            error = arg + " needs " +
+                    (arg == "--seconds"   ? "a number of seconds above 0, at most a day"
+                     : arg == "--threads" ? "a whole number from 1 to 1024"
+                     : arg == "--games"   ? "a whole number above 0"
+                                          : "a whole number from 0 to 18446744073709551615") +
+                    ", not '" + ArgumentInMessage(value) + "'";
+            return {};
+        }
+    }
+
+    if (o.quiet && o.mode != Mode::Plot) {
+        error = "--quiet goes with --plot only";
+        return {};
+    }
+    if (seenSearchOption && o.mode != Mode::Best) {
+        error = "--seed, --seconds, --threads and --games go with --best only";
+        return {};
+    }
+    switch (o.mode) {
+    case Mode::Trace:
+        if (o.inputs.size() > 1) {
+            error = "too many arguments";
+            return {};
+        }
+        if (o.inputs.empty()) o.inputs.push_back("-");
+        break;
+    case Mode::Plot:
+        if (o.inputs.empty()) o.inputs.push_back("-");
+        if (o.inputs.size() > MaxPlotted) {
+            error = "--plot draws at most " + std::to_string(MaxPlotted) + " strategies, not " +
+                    std::to_string(o.inputs.size());
+            return {};
+        }
+        break;
+    case Mode::Summary:
+        if (o.inputs.empty()) {
+            error = "--summary needs at least one strategy file or folder";
+            return {};
+        }
+        break;
+    case Mode::Best:
+        if (!o.inputs.empty()) {
+            error = "--best takes no strategy file";
+            return {};
+        }
+        break;
+    case Mode::Help: break;
+    }
+    return o;
+}
+
+}  // namespace tarnova

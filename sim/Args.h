@@ -1,0 +1,32 @@
+// The command line of tarnova-sim.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarnova {
+
+enum class Mode { Trace, Plot, Summary, Best, Help };
+
+struct Options {
+    Mode mode = Mode::Trace;
+    std::vector<std::string> inputs;  // strategy files (or folders for the summary); "-" is stdin
+    std::string plotFile;             // --plot FILE
+    bool quiet = false;               // --quiet: no trace on standard output with --plot
+    std::uint64_t seed = 1;           // --seed N
+    double seconds = 10;              // --seconds N
+    unsigned threads = 0;             // --threads N; 0: one per core
+    std::uint64_t games = 0;          // --games N; 0: no limit but the time
+};
+
+// The most strategies one chart compares.
+inline constexpr std::size_t MaxPlotted = 8;
+
+// Reads the arguments (without the program name). On a bad command line returns nothing and
+// puts one line for the user into `error`.
+std::optional<Options> ParseArguments(const std::vector<std::string>& args, std::string& error);
+
+extern const char* const Usage;
+
+}  // namespace tarnova

@@ -1,0 +1,65 @@
+// tarnova-sim --plot: plays the strategies, draws their chart and writes their trace.
+
+#include "Plot.h"
+
+#include <QApplication>
+
+#include "Chart.h"
+#include "Output.h"
+#include "Strategy.h"
+#include "Trace.h"
+
+namespace tarnova {
+
+int RunPlot(const Options& o, int argc, char** argv) {
+    std::string message = ChartFormatMessage(o.plotFile);
+    if (!message.empty()) {
+        Complain(message);
+        return 2;
+    }
+    std::vector<ChartGame> games;
+    for (const std::string& input : o.inputs) {
+        std::vector<Decisions> cycles;
+        if (!LoadStrategy(input, cycles, message)) {
+            Complain(message);
+            return 2;
+        }
+        games.push_back({input == "-" ? std::string("<stdin>") : input, RecordGame(cycles)});
+    }
+
+    UseOffscreenPlatform();
+    // Qt's notes about the desktop it runs on (no runtime folder, say) mean nothing for a chart
+    // drawn offscreen; only its errors are passed on.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) Complain(text.toStdString());
+    });
+    QApplication app(argc, argv);
+    message = DrawChart(games, o.plotFile);
+    if (!message.empty()) {
+        Complain(message);
+        return 2;
+    }
+
+    std::string trace, grades;
+    for (const ChartGame& game : games) {
+        if (games.size() == 1) {
+            trace = TraceCsv(game.record);
+            grades = GradeLine(game.record.grade, game.record.penaltyPoints);
+            break;
+        }
+        // Several games make one table, the file in front of each row.
+        const std::string one = TraceCsv(game.record);
+        std::size_t line = 0;
+        for (std::size_t end; (end = one.find('\n', line)) != std::string::npos; line = end + 1) {
+            if (line == 0 && !trace.empty()) continue;  // one header for all
+            trace += line == 0 ? std::string("file") : CsvField(game.name);
+            trace += ',';
+            trace.append(one, line, end + 1 - line);
+        }
+        grades += game.name + ": " + GradeLine(game.record.grade, game.record.penaltyPoints);
+    }
+    if (!o.quiet && !WriteOutput(trace, "trace")) return 1;
+    return WriteAll(stderr, grades) == 0 ? 0 : 1;
+}
+
+}  // namespace tarnova

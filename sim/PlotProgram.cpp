@@ -1,0 +1,36 @@
+// Handing --plot over to the chart program.
+
+#include "PlotProgram.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "Output.h"
+
+namespace tarnova {
+
+int StartPlotProgram(char** argv) {
+    char self[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) {
+        Complain(std::string("cannot find the chart program: ") + std::strerror(errno));
+        return 2;
+    }
+    std::string folder(self, std::size_t(n));
+    folder.erase(folder.rfind('/') + 1);
+    const std::string candidates[] = {folder + "tarnova-plot", folder + TARNOVA_PLOT_FROM_BINDIR};
+    int error = ENOENT;
+    for (const std::string& program : candidates) {
+        if (::access(program.c_str(), X_OK) != 0) continue;
+        argv[0] = const_cast<char*>(program.c_str());
+        ::execv(program.c_str(), argv);
+        error = errno;
+    }
+    Complain("cannot start the chart program " + candidates[1] + ": " + std::strerror(error));
+    return 2;
+}
+
+}  // namespace tarnova

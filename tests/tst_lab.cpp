@@ -1,0 +1,270 @@
+// Tests of the simulator's tools for the teacher, through its command line: the summary of many
+// strategies, the chart of one or several games, the search for the best strategy, and the
+// refusal of bad command lines.
+
+#include <QtTest>
+
+#include <QImage>
+#include <QSvgRenderer>
+
+#include <sys/stat.h>
+
+#include "SimRun.h"
+
+namespace {
+
+// All decisions left at 0: every July day breaks a limit, and the game ends on day 46 with 16
+// points and 285 грн 0 коп.
+const QByteArray Idle = "0 0 0 0 3\n";
+// The largest decisions: the money runs out at the start of day 33 and the game reaches its end
+// with 12 points.
+const QByteArray Largest = "5000 5000 10 10 10\n";
+
+bool Write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
+}
+
+// The grade line that a plain run writes to standard error, as "grade G, penalty points P".
+QByteArray GradeOf(const QString& strategy) {
+    return RunSim({strategy}).err.trimmed();
+}
+
+// The money on the last row of a trace, as "grn,kop".
+QByteArray FinalMoney(const QByteArray& trace) {
+    const QList<QByteArray> lines = trace.trimmed().split('\n');
+    const QList<QByteArray> last = lines.last().split(',');
+    return last.value(2) + ',' + last.value(3);
+}
+
+// The strategy lines of a strategy file, without comments.
+QByteArray Decisions(const QByteArray& text) {
+    QByteArray out;
+    for (const QByteArray& line : text.split('\n'))
+        if (!line.startsWith('#') && !line.trimmed().isEmpty()) out += line + '\n';
+    return out;
+}
+
+}  // namespace
+
+class tst_Lab : public QObject {
+    Q_OBJECT
+private slots:
+    void summaryOfAFolder();
+    void summaryOfGoodFiles();
+    void plotOne();
+    void plotSeveral();
+    void badCommandLine_data();
+    void badCommandLine();
+    void bestIsRepeatable_data();
+    void bestIsRepeatable();
+    void bestFindsGradeFive();
+};
+
+void tst_Lab::summaryOfAFolder() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath("class");
+    QVERIFY(QDir().mkpath(folder + "/sub.txt"));  // a folder among the files is no strategy
+    QVERIFY(Write(folder + "/b.txt", Largest));
+    QVERIFY(Write(folder + "/a.txt", Idle));
+    QVERIFY(Write(folder + "/c.txt", "0 0 0 0 3\n1 2 3\n"));
+    QVERIFY(Write(folder + "/notes.md", "not a strategy\n"));
+    QVERIFY(::mkfifo(QFile::encodeName(folder + "/d.txt").constData(), 0600) == 0);
+    const QString named = dir.filePath("named, with a comma.txt");
+    QVERIFY(Write(named, Idle));
+
+    const Run r = RunSim({"--summary", folder, named});
+    QCOMPARE(r.exitCode, 2);  // c.txt and the pipe
+    QVERIFY2(r.err.isEmpty(), r.err.constData());
+    const QList<QByteArray> rows = r.out.split('\n');
+    QCOMPARE(rows.value(0), QByteArray("file,grade,penalty,last_day,money_grn,money_kop,nomoney_day,error"));
+    const QByteArray f = QFile::encodeName(folder);
+    QCOMPARE(rows.value(1), f + "/a.txt,2,16,46,285,0,,");
+    QCOMPARE(rows.value(2), f + "/b.txt,3,12,60,0,0,33,");
+    // The same message as a plain run gives for the file.
+    const QByteArray plain = RunSim({folder + "/c.txt"}).err.trimmed();
+    QVERIFY(plain.startsWith("tarnova-sim: "));
+    const QByteArray message = plain.mid(13);
+    QVERIFY(!message.contains(',') && !message.contains('"'));  // so written without quotes
+    QCOMPARE(rows.value(3), f + "/c.txt,,,,,,," + message);
+    QVERIFY2(rows.value(4).startsWith(f + "/d.txt,,,,,,,") && rows.value(4).contains("not a regular file"),
+             rows.value(4).constData());
+    QCOMPARE(rows.value(5), '"' + QFile::encodeName(named) + "\",2,16,46,285,0,,");
+    QCOMPARE(rows.size(), 7);  // and the empty piece after the last line end
+    QCOMPARE(rows.value(6), QByteArray());
+
+    // A folder without strategies is a row with its reason.
+    const QString empty = dir.filePath("empty");
+    QVERIFY(QDir().mkpath(empty));
+    const Run none = RunSim({"--summary", empty});
+    QCOMPARE(none.exitCode, 2);
+    QVERIFY2(none.out.contains("no strategy files (*.txt)"), none.out.constData());
+}
+
+void tst_Lab::summaryOfGoodFiles() {
+    // Every row agrees with a plain run of its file, and all good means status 0.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QList<QByteArray> strategies{Idle, Largest, "2000 3000 4 2 10\n", "1200 0 3 5 7\n500 800 2 4 4\n",
+                                       "3000 100 0 6 3\n0 4500 9 1 8\n"};
+    QStringList files;
+    for (int i = 0; i < strategies.size(); ++i) {
+        files << dir.filePath(QString("s%1.txt").arg(i));
+        QVERIFY(Write(files.last(), strategies[i]));
+    }
+    const Run r = RunSim(QStringList{"--summary"} + files);
+    QCOMPARE(r.exitCode, 0);
+    const QList<QByteArray> rows = r.out.trimmed().split('\n');
+    QCOMPARE(rows.size(), files.size() + 1);
+    for (int i = 0; i < files.size(); ++i) {
+        const QList<QByteArray> row = rows[i + 1].split(',');
+        const Run plain = RunSim({files[i]});
+        QCOMPARE(plain.exitCode, 0);
+        QCOMPARE(QByteArray("grade " + row[1] + ", penalty points " + row[2]), plain.err.trimmed());
+        QCOMPARE(row[4] + ',' + row[5], FinalMoney(plain.out));
+        QCOMPARE(row[3], plain.out.trimmed().split('\n').last().split(',').first());
+    }
+}
+
+void tst_Lab::plotOne() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString strategy = dir.filePath("plan.txt"), chart = dir.filePath("plan.png");
+    QVERIFY(Write(strategy, Largest));
+    // No display is needed: the platform is left unset.
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_QPA_PLATFORM");
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    p.setProcessEnvironment(env);
+    p.start(Sim, {"--plot", chart, strategy});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    // The trace on standard output is the one a plain run writes.
+    QCOMPARE(p.readAllStandardOutput(), RunSim({strategy}).out);
+    QCOMPARE(p.readAllStandardError().trimmed(), GradeOf(strategy));
+    QImage image(chart);
+    QCOMPARE(image.size(), QSize(1600, 1200));
+}
+
+void tst_Lab::plotSeveral() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString a = dir.filePath("a.txt"), b = dir.filePath("b.txt"), chart = dir.filePath("class.svg");
+    QVERIFY(Write(a, Idle));
+    QVERIFY(Write(b, Largest));
+    Run r = RunSim({"--plot", chart, "--quiet", a, b});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QByteArray());
+    QCOMPARE(r.err, a.toUtf8() + ": " + GradeOf(a) + '\n' + b.toUtf8() + ": " + GradeOf(b) + '\n');
+    QSvgRenderer svg(chart);
+    QVERIFY(svg.isValid());
+    QFile file(chart);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QVERIFY(text.contains("a.txt") && text.contains("b.txt"));  // the legend names the files
+
+    // Without --quiet the traces make one table, the file in front of each row.
+    r = RunSim({"--plot", chart, a, b});
+    QCOMPARE(r.exitCode, 0);
+    const QList<QByteArray> rows = r.out.trimmed().split('\n');
+    const QList<QByteArray> alone = RunSim({a}).out.trimmed().split('\n');
+    const QList<QByteArray> other = RunSim({b}).out.trimmed().split('\n');
+    QCOMPARE(rows.size(), alone.size() + other.size() - 1);
+    QCOMPARE(rows[0], "file," + alone[0]);
+    QCOMPARE(rows[1], a.toUtf8() + ',' + alone[1]);
+    QCOMPARE(rows.last(), b.toUtf8() + ',' + other.last());
+}
+
+void tst_Lab::badCommandLine_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QString>("leftBehind");  // a file that must not be there afterwards
+    QTest::newRow("unknown option") << QStringList{"--plott", "x.png", "S"} << QByteArray("unknown option '--plott'") << "";
+    QTest::newRow("--plot without a file") << QStringList{"--plot"} << QByteArray("--plot needs the name of the chart file") << "";
+    QTest::newRow("--plot with an empty name") << QStringList{"--plot", "", "S"} << QByteArray("--plot needs the name of the chart file") << "";
+    QTest::newRow("chart of another kind") << QStringList{"--plot", "D/x.jpg", "S"} << QByteArray(".png or .svg") << "D/x.jpg";
+    QTest::newRow("chart without an ending") << QStringList{"--plot", "D/chart", "S"} << QByteArray(".png or .svg") << "D/chart";
+    QTest::newRow("chart in a missing folder") << QStringList{"--plot", "D/none/x.png", "S"} << QByteArray("D/none/x.png") << "D/none/x.png";
+    QTest::newRow("chart over a folder") << QStringList{"--plot", "D/folder.png", "S"} << QByteArray("D/folder.png") << "";
+    QTest::newRow("nine strategies") << (QStringList{"--plot", "D/x.png"} + QStringList(9, "S")) << QByteArray("at most 8") << "D/x.png";
+    QTest::newRow("two modes") << QStringList{"--summary", "--best"} << QByteArray("cannot be combined") << "";
+    QTest::newRow("--quiet alone") << QStringList{"--quiet", "S"} << QByteArray("--quiet goes with --plot only") << "";
+    QTest::newRow("--seed without --best") << QStringList{"--seed", "3", "S"} << QByteArray("go with --best only") << "";
+    QTest::newRow("--best with a file") << QStringList{"--best", "S"} << QByteArray("--best takes no strategy file") << "";
+    QTest::newRow("seconds not a number") << QStringList{"--best", "--seconds", "ten"} << QByteArray("--seconds needs a number of seconds") << "";
+    QTest::newRow("no seconds") << QStringList{"--best", "--seconds", "0"} << QByteArray("--seconds needs") << "";
+    QTest::newRow("no threads") << QStringList{"--best", "--threads", "0"} << QByteArray("--threads needs") << "";
+    QTest::newRow("seed missing") << QStringList{"--best", "--seed"} << QByteArray("--seed needs a number") << "";
+    QTest::newRow("summary of nothing") << QStringList{"--summary"} << QByteArray("--summary needs at least one") << "";
+    QTest::newRow("two files to a plain run") << QStringList{"S", "S"} << QByteArray("too many arguments") << "";
+}
+
+void tst_Lab::badCommandLine() {
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, message);
+    QFETCH(QString, leftBehind);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(Write(dir.filePath("S"), Idle));
+    QVERIFY(QDir().mkpath(dir.filePath("folder.png")));
+    for (QString& a : args) {
+        if (a == "S") a = dir.filePath("S");
+        a.replace(QRegularExpression("^D/"), dir.path() + '/');
+    }
+    message.replace("D/", QFile::encodeName(dir.path() + '/'));
+    const Run r = RunSim(args);
+    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.out, QByteArray());
+    QVERIFY2(r.err.startsWith("tarnova-sim: ") && r.err.contains(message), r.err.constData());
+    QCOMPARE(r.err.count('\n'), 1);  // one line
+    if (!leftBehind.isEmpty()) QVERIFY(!QFileInfo::exists(leftBehind.replace("D/", dir.path() + '/')));
+    QVERIFY(QFileInfo(dir.filePath("folder.png")).isDir());
+}
+
+void tst_Lab::bestIsRepeatable_data() {
+    QTest::addColumn<QString>("threads");
+    QTest::newRow("one thread") << "1";
+    QTest::newRow("three threads") << "3";
+}
+
+void tst_Lab::bestIsRepeatable() {
+    // Ended by its number of games, the search gives the same strategy for the same seed.
+    QFETCH(QString, threads);
+    const QStringList args{"--best", "--seed", "7", "--threads", threads, "--games", "30000"};
+    const Run first = RunSim(args), second = RunSim(args);
+    QCOMPARE(first.exitCode, 0);
+    QCOMPARE(second.exitCode, 0);
+    QVERIFY(!Decisions(first.out).isEmpty());
+    QCOMPARE(first.out, second.out);
+    QVERIFY2(first.err.contains("searched 30000 games"), first.err.constData());
+    // Another seed searches elsewhere.
+    QVERIFY(RunSim({"--best", "--seed", "8", "--threads", threads, "--games", "30000"}).out != first.out);
+}
+
+void tst_Lab::bestFindsGradeFive() {
+    // With its default budget the search finds a strategy without a penalty point, and the
+    // strategy it prints plays to exactly what it claims.
+    const Run r = RunSim({"--best"});
+    QCOMPARE(r.exitCode, 0);
+    const QRegularExpressionMatch claim =
+        QRegularExpression("# grade (\\d), penalty points (\\d+), money left (-?\\d+) grn (\\d+) kop\n")
+            .match(QString::fromUtf8(r.out));
+    QVERIFY2(claim.hasMatch(), r.out.constData());
+    QCOMPARE(claim.captured(1), QString("5"));
+    QCOMPARE(claim.captured(2), QString("0"));
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString found = dir.filePath("best.txt");
+    QVERIFY(Write(found, r.out));  // the comment lines and all, as printed
+    const Run replay = RunSim({found});
+    QCOMPARE(replay.exitCode, 0);
+    QCOMPARE(replay.err.trimmed(), QByteArray("grade 5, penalty points 0"));
+    QCOMPARE(FinalMoney(replay.out), (claim.captured(3) + ',' + claim.captured(4)).toUtf8());
+}
+
+QTEST_GUILESS_MAIN(tst_Lab)
+#include "tst_lab.moc"
