@@ -4,7 +4,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <csignal>
 
+#include "Output.h"
 #include "Strategy.h"
 
 namespace tarnova {
@@ -176,6 +178,15 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
     case Mode::Help: break;
     }
     return o;
+}
+
+std::optional<Options> StartProgram(int argc, char** argv) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::string error;
+    std::optional<Options> options =
+        ParseArguments(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) Complain(error + " (see tarnova-sim --help)");
+    return options;
 }
 
 }  // namespace tarnova

@@ -27,6 +27,12 @@ inline constexpr std::size_t MaxPlotted = 8;
 // puts one line for the user into `error`.
 std::optional<Options> ParseArguments(const std::vector<std::string>& args, std::string& error);
 
+// The start of both programs: lets a write past a file-size limit fail with EFBIG, to be reported,
+// instead of the signal ending the program silently (SIGPIPE keeps its default: a reader that has
+// gone away ends the program as it ends any filter), then reads the command line. On a bad one
+// says why on standard error and returns nothing; the program then ends with status 2.
+std::optional<Options> StartProgram(int argc, char** argv);
+
 extern const char* const Usage;
 
 }  // namespace tarnova

@@ -8,24 +8,9 @@
 
 namespace tarnova {
 
-namespace {
-
-// Keeps the finished game when the grade is shown, since the model puts a new game in place
-// right after it.
-class RecordingHost : public SilentHost {
-public:
-    explicit RecordingHost(const GameState& g) : game(g) {}
-    void ShowGrade() override { finished = game; }
-
-    const GameState& game;
-    GameState finished;
-};
-
-}  // namespace
-
 GameRecord RecordGame(const std::vector<Decisions>& cycles, bool keepDays) {
     GameState g;
-    RecordingHost host(g);
+    FinishedGameHost host(g);
     NewGame(g, host);
 
     GameRecord record;

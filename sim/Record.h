@@ -28,6 +28,17 @@ struct GameRecord {
     int noMoneyDay = 0;            // the day on which the money ran out; 0 when it never did
 };
 
+// A host for a game played without windows that keeps the finished game when the grade is
+// shown, since the model puts a new game in place right after it.
+class FinishedGameHost : public SilentHost {
+public:
+    explicit FinishedGameHost(const GameState& g) : game(g) {}
+    void ShowGrade() override { finished = game; }
+
+    const GameState& game;
+    GameState finished;
+};
+
 // Cycle n uses cycles[n]; once they run out the last one repeats, and none at all plays the
 // decisions a new game starts with (0 0 0 0 3). With `keepDays` false only the end is kept.
 GameRecord RecordGame(const std::vector<Decisions>& cycles, bool keepDays = true);

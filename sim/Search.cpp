@@ -43,15 +43,6 @@ private:
     std::uint64_t state;
 };
 
-// Keeps the finished game, which the model replaces with a new one right after the grade.
-class FinishHost : public SilentHost {
-public:
-    explicit FinishHost(const GameState& g) : game(g) {}
-    void ShowGrade() override { finished = game; }
-    const GameState& game;
-    GameState finished;
-};
-
 // A strategy with the game state at the start of each of its cycles and what it scored.
 struct Line {
     std::array<Decisions, MaxCycles> cycles{};
@@ -64,7 +55,7 @@ struct Line {
     // Plays the game on from the start of cycle `from`, which must be one it played.
     void PlayFrom(int from) {
         GameState g = starts[from];
-        FinishHost host(g);
+        FinishedGameHost host(g);
         for (int k = from;; ++k) {
             if (k < int(MaxCycles)) starts[k] = g;
             ApplyDecisions(g, cycles[std::min(k, int(MaxCycles) - 1)]);

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -76,18 +75,8 @@ int RunBest(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Past a file-size limit a write then fails with EFBIG and is reported, instead of the signal
-    // ending the program silently. SIGPIPE keeps its default: a reader that has gone away ends
-    // the program as it ends any filter.
-    std::signal(SIGXFSZ, SIG_IGN);
-
-    std::string error;
-    const std::optional<Options> options =
-        ParseArguments(std::vector<std::string>(argv + 1, argv + argc), error);
-    if (!options) {
-        Complain(error + " (see tarnova-sim --help)");
-        return 2;
-    }
+    const std::optional<Options> options = StartProgram(argc, argv);
+    if (!options) return 2;
     switch (options->mode) {
     case Mode::Help: return WriteOutput(Usage, "usage") ? 0 : 1;
     case Mode::Trace: return RunTrace(*options);
