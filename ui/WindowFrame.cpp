@@ -22,6 +22,11 @@ namespace {
 
 #if QT_CONFIG(xcb)
 
+xcb_connection_t* Connection() {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
 xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr), &free);
@@ -48,9 +53,8 @@ bool Supports(xcb_connection_t* c, xcb_window_t root, xcb_atom_t what) {
 // Asks the window manager what frame it would draw around a new window (the EWMH request made
 // for a window before it is mapped), with a throw-away window that is never shown.
 QMargins AskWindowManager() {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection()) return {};
-    xcb_connection_t* c = x11->connection();
+    xcb_connection_t* c = Connection();
+    if (!c) return {};
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (!screen) return {};
     const xcb_window_t root = screen->root;
@@ -97,11 +101,6 @@ QMargins AskWindowManager() {
     xcb_destroy_window(c, probe);
     xcb_flush(c);
     return frame;
-}
-
-xcb_connection_t* Connection() {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
 }
 
 // The frame's left and top widths of the managed window `w`, as the window manager set them.
