@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "Args.h"
 #include "Record.h"
 
 class QPainter;
@@ -26,7 +27,7 @@ struct ChartGame {
 };
 
 // The most games one chart compares.
-inline constexpr int MaxChartGames = 8;
+inline constexpr int MaxChartGames = int(MaxPlotted);
 
 // The size of a chart in pixels (the PNG) or in user units (the SVG).
 inline constexpr int ChartWidth = 1600;

@@ -41,22 +41,22 @@ int RunPlot(const Options& o, int argc, char** argv) {
     }
 
     std::string trace, grades;
-    for (const ChartGame& game : games) {
-        if (games.size() == 1) {
-            trace = TraceCsv(game.record);
-            grades = GradeLine(game.record.grade, game.record.penaltyPoints);
-            break;
-        }
+    if (games.size() == 1) {
+        trace = TraceCsv(games[0].record);
+        grades = GradeLine(games[0].record.grade, games[0].record.penaltyPoints);
+    } else {
         // Several games make one table, the file in front of each row.
-        const std::string one = TraceCsv(game.record);
-        std::size_t line = 0;
-        for (std::size_t end; (end = one.find('\n', line)) != std::string::npos; line = end + 1) {
-            if (line == 0 && !trace.empty()) continue;  // one header for all
-            trace += line == 0 ? std::string("file") : CsvField(game.name);
-            trace += ',';
-            trace.append(one, line, end + 1 - line);
+        for (const ChartGame& game : games) {
+            const std::string one = TraceCsv(game.record);
+            std::size_t line = 0;
+            for (std::size_t end; (end = one.find('\n', line)) != std::string::npos; line = end + 1) {
+                if (line == 0 && !trace.empty()) continue;  // one header for all
+                trace += line == 0 ? std::string("file") : CsvField(game.name);
+                trace += ',';
+                trace.append(one, line, end + 1 - line);
+            }
+            grades += game.name + ": " + GradeLine(game.record.grade, game.record.penaltyPoints);
         }
-        grades += game.name + ": " + GradeLine(game.record.grade, game.record.penaltyPoints);
     }
     if (!o.quiet && !WriteOutput(trace, "trace")) return 1;
     return WriteAll(stderr, grades) == 0 ? 0 : 1;

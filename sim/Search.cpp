@@ -50,7 +50,6 @@ struct Line {
     int used = 0;                               // cycles the game played
     int penaltyPoints = 0;
     std::int32_t moneyGrn = 0, moneyKop = 0;  // the money at the end, as the game holds it
-    std::int64_t kopecks = 0;
 
     // Plays the game on from the start of cycle `from`, which must be one it played.
     void PlayFrom(int from) {
@@ -67,7 +66,6 @@ struct Line {
                     penaltyPoints = host.finished.PenaltyPoints;
                     moneyGrn = host.finished.MoneyGrn;
                     moneyKop = host.finished.MoneyKop;
-                    kopecks = Kopecks(moneyGrn, moneyKop);
                     return;
                 }
                 if (o.cycleEnded) break;
@@ -75,15 +73,17 @@ struct Line {
         }
     }
 
+    std::int64_t Kopecks() const { return tarnova::Kopecks(moneyGrn, moneyKop); }
+
     // What the annealing climbs: every penalty point weighs more than all the money there is.
-    std::int64_t Score() const { return -std::int64_t(penaltyPoints) * 10'000'000 + kopecks; }
+    std::int64_t Score() const { return -std::int64_t(penaltyPoints) * 10'000'000 + Kopecks(); }
 };
 
 // The order of the final choice: the grade first, then the money.
 bool Better(const Line& a, const Line& b) {
     const int ga = GradeFor(a.penaltyPoints), gb = GradeFor(b.penaltyPoints);
     if (ga != gb) return ga > gb;
-    return a.kopecks > b.kopecks;
+    return a.Kopecks() > b.Kopecks();
 }
 
 Line NewLine(Random& rng) {
@@ -224,7 +224,7 @@ SearchResult FindBestStrategy(const SearchOptions& options,
             Line best;
             if (bestSoFar(best))
                 progress({std::chrono::duration<double>(Clock::now() - start).count(), tried(),
-                          GradeFor(best.penaltyPoints), best.penaltyPoints, best.kopecks});
+                          GradeFor(best.penaltyPoints), best.penaltyPoints, best.Kopecks()});
         }
     }
     for (std::thread& t : pool) t.join();

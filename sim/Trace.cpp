@@ -58,9 +58,4 @@ std::string TraceCsv(const GameRecord& record) {
     return out;
 }
 
-PlayedGame PlayGame(const std::vector<Decisions>& cycles) {
-    const GameRecord record = RecordGame(cycles);
-    return {TraceCsv(record), record.penaltyPoints, record.grade};
-}
-
 }  // namespace tarnova

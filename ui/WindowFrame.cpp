@@ -50,6 +50,16 @@ bool Supports(xcb_connection_t* c, xcb_window_t root, xcb_atom_t what) {
     return false;
 }
 
+// The frame the window manager has put, or would put, around the window `w`.
+bool FrameExtents(xcb_connection_t* c, xcb_window_t w, QMargins& frame) {
+    const auto reply = Property(c, w, Atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 4);
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
+        return false;
+    const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    frame = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));  // left, right, top, bottom
+    return true;
+}
+
 // Asks the window manager what frame it would draw around a new window (the EWMH request made
 // for a window before it is mapped), with a throw-away window that is never shown.
 QMargins AskWindowManager() {
@@ -59,8 +69,7 @@ QMargins AskWindowManager() {
     if (!screen) return {};
     const xcb_window_t root = screen->root;
     const xcb_atom_t request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
-    if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE || !Supports(c, root, request))
+    if (request == XCB_ATOM_NONE || !Supports(c, root, request))
         return {};
 
     const xcb_window_t probe = xcb_generate_id(c);
@@ -88,31 +97,13 @@ QMargins AskWindowManager() {
     // A window manager that says it answers does so at once; give it a fifth of a second.
     QMargins frame;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-    do {
-        const auto reply = Property(c, probe, extents, XCB_ATOM_CARDINAL, 4);
-        if (reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) == 16) {
-            const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
-            // Left, right, top, bottom.
-            frame = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
-            break;
-        }
+    while (!FrameExtents(c, probe, frame) && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    } while (std::chrono::steady_clock::now() < until);
     xcb_destroy_window(c, probe);
     xcb_flush(c);
     return frame;
 }
 
-// The frame's left and top widths of the managed window `w`, as the window manager set them.
-bool FrameExtents(xcb_connection_t* c, xcb_window_t w, int& left, int& top) {
-    const auto reply = Property(c, w, Atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 4);
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
-        return false;
-    const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
-    left = int(v[0]);
-    top = int(v[2]);
-    return true;
-}
 
 #else
 
@@ -148,14 +139,14 @@ bool FramePositionOnScreen(QWidget* w, QPoint& frame) {
     std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attributes(
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr), &free);
     if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) return false;
-    int left = 0, top = 0;
-    if (!FrameExtents(c, id, left, top)) return false;
+    QMargins extents;
+    if (!FrameExtents(c, id, extents)) return false;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&free)> at(
         xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, root, 0, 0), nullptr),
         &free);
     if (!at) return false;
-    frame = QPoint(at->dst_x - left, at->dst_y - top);
+    frame = QPoint(at->dst_x - extents.left(), at->dst_y - extents.top());
     return true;
 #else
     (void)w, (void)frame;
@@ -176,9 +167,9 @@ void MoveFrameTo(QWidget* w, QPoint frame) {
         const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(hints.get()));
         constexpr uint32_t GravityGiven = 1u << 9;
         constexpr uint32_t StaticGravity = 10;
-        int left = 0, top = 0;
-        if ((v[0] & GravityGiven) && v[17] == StaticGravity && FrameExtents(c, id, left, top))
-            at += QPoint(left, top);
+        QMargins extents;
+        if ((v[0] & GravityGiven) && v[17] == StaticGravity && FrameExtents(c, id, extents))
+            at += QPoint(extents.left(), extents.top());
     }
     const uint32_t values[] = {uint32_t(at.x()), uint32_t(at.y())};
     xcb_configure_window(c, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
