@@ -18,6 +18,12 @@ int HexValue(int c) {
 // White space as the C library's formatted read skips it.
 bool IsSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
+// The three bytes of the whole record.
+std::string SettingsRecord(const Settings& s) {
+    static const char Hex[] = "0123456789abcdef";
+    return {char(ZoomBase + s.ZoomLevel), Hex[s.TickSetting & 15], s.ShowReport ? '1' : '0'};
+}
+
 }  // namespace
 
 Settings ParseSettings(std::string_view bytes) {
@@ -55,10 +61,6 @@ bool ReadSettingsFile(const char* path, Settings& s) {
     return true;
 }
 
-std::string SettingsRecord(const Settings& s) {
-    static const char Hex[] = "0123456789abcdef";
-    return {char(ZoomBase + s.ZoomLevel), Hex[s.TickSetting & 15], s.ShowReport ? '1' : '0'};
-}
 
 bool SaveZoomAtClose(const char* path, const Settings& s) {
     // An existing file keeps every byte but the first; otherwise it is created whole.

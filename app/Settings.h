@@ -35,9 +35,6 @@ Settings ParseSettings(std::string_view bytes);
 // but a regular file (a folder, a named pipe, a device) counts as such, and nothing blocks.
 bool ReadSettingsFile(const char* path, Settings& s);
 
-// The three bytes of the whole record.
-std::string SettingsRecord(const Settings& s);
-
 // At exit: rewrites only the zoom byte of an existing file, or creates the file with the whole
 // record. Returns false when the file could not be written; the old file is then unchanged.
 bool SaveZoomAtClose(const char* path, const Settings& s);

@@ -69,10 +69,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     // Enter presses that button; with the focus on none of them, "ОТЧЕТ" shows it again.
     frameFollowsFocus = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*,
                                                                                 QWidget* now) {
-        QPushButton* frame = btnOtchet;
-        for (QPushButton* b : CommandButtons())
-            if (b == now) frame = b;
-        for (QPushButton* b : CommandButtons()) b->setDefault(b == frame);
+        const QList<QPushButton*> buttons = CommandButtons();
+        QPushButton* frame = buttons.contains(now) ? static_cast<QPushButton*>(now) : btnOtchet;
+        for (QPushButton* b : buttons) b->setDefault(b == frame);
     });
 
     Bevel3 = new TBevel(client, TBevel::Shape::TopLine, TBevel::Style::Lowered);
@@ -103,11 +102,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     place(btnZoomOut, "btnZoomOut", QRect(145, 8, 25, 25));
 
     // Tab order of the command buttons.
-    setTabOrder(btnOtchet, btnMeteo);
-    setTabOrder(btnMeteo, btnSbros);
-    setTabOrder(btnSbros, btnInput);
-    setTabOrder(btnInput, btnGo);
-    setTabOrder(btnGo, btnExit);
+    const QList<QPushButton*> buttons = CommandButtons();
+    for (qsizetype i = 1; i < buttons.size(); ++i) setTabOrder(buttons[i - 1], buttons[i]);
 
     BuildMenu();
 

@@ -16,8 +16,7 @@ void Resize(TfrmMain& f, int steps) {
     f.Image1->resize(f.Image1->size() + QSize(dw, dh));
     f.Bevel1->resize(f.Bevel1->size() + QSize(dw, dh));
     f.Bevel2->setGeometry(f.Bevel2->geometry().adjusted(dw, 0, dw, dh));
-    for (QWidget* b : {f.btnOtchet, f.btnMeteo, f.btnSbros, f.btnInput, f.btnGo, f.btnExit})
-        b->move(b->x() + dw, b->y());
+    for (QWidget* b : f.CommandButtons()) b->move(b->x() + dw, b->y());
     f.CenterOnScreenWhenShown();
 }
 

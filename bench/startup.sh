@@ -32,7 +32,6 @@ game=$(realpath "${1:-$root/build/app/tarnova}")
 bare=$(realpath "${2:-$root/build/bench/tarnova-bare}")
 runs=${3:-15}
 guide=$root/guide/tarnova.txt
-game_title='Имитационная игра "ТАРНОВА"'
 bare_title='tarnova-bare'
 settle=1   # seconds between the window showing and the memory being read
 idle=5     # seconds of idling checked for processor use
@@ -144,11 +143,11 @@ column_of() { awk -v k="$2" '{ print $k }' "$1"; }
 neighbour=$!
 sleep 1
 echo "warming up (one start of each, not counted)..." >&2
-measure "$game" "$game_title" "$scratch/warm"
+measure "$game" "$main_title" "$scratch/warm"
 measure "$bare" "$bare_title" "$scratch/warm"
 : >"$scratch/game" ; : >"$scratch/bare"
 for i in $(seq "$runs"); do
-  measure "$game" "$game_title" "$scratch/game"
+  measure "$game" "$main_title" "$scratch/game"
   measure "$bare" "$bare_title" "$scratch/bare"
   printf '\rstart %d of %d' "$i" "$runs" >&2
 done
@@ -161,27 +160,18 @@ date_shot() {  # the date and month, for the check that a cycle ran
   import -window "$wid" -crop 100x30+0+$((menubar + 5)) "$scratch/$1.png" 2>/dev/null
 }
 measure_cycles() {
-  launch "$game" "$game_title" I10
+  launch "$game" "$main_title" I10
   sleep "$settle"
-  xdotool windowfocus --sync "$wid" 2>/dev/null
-  xdotool key --clearmodifiers Tab Tab Tab Return   # "ВВОД ДАННЫХ"
-  input=""
-  for _ in $(seq 100); do
-    input=$(xdotool search --onlyvisible --name '^Ввод данных$' 2>/dev/null | head -n 1)
-    [ -n "$input" ] && break
-    sleep 0.1
-  done
-  [ -n "$input" ] || die "the decisions dialog did not open: $(xdotool search --onlyvisible --name . getwindowname %@ 2>&1)"
-  xdotool windowfocus --sync "$input" 2>/dev/null
-  xdotool key --clearmodifiers Tab Tab Tab Tab
+  press "$wid" "Tab Tab Tab Return"   # "ВВОД ДАННЫХ"
+  input=$(wait_window "Ввод данных") ||
+    die "the decisions dialog did not open: $(xdotool search --onlyvisible --name . getwindowname %@ 2>&1)"
+  press "$input" "Tab Tab Tab Tab"
   xdotool type "$cycle_days"
   xdotool key --clearmodifiers Return
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name '^Ввод данных$' >/dev/null 2>&1 || break
-    sleep 0.1
-  done
+  wait_gone "Ввод данных"
   sleep 0.5
-  height=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: [0-9]*x//p')
+  size=$(window_size "$wid")
+  height=${size#*x}
   menubar=$((height - 265))
   unchanged=0
   for _ in $(seq "$cycles"); do

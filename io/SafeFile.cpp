@@ -136,16 +136,8 @@ Fd CreateTemporary(const std::string& target, mode_t mode, std::string& name) {
     return Fd();
 }
 
-}  // namespace
-
-ReadStatus ReadWholeFile(const char* path, std::size_t limit, std::string& out) {
-    return Read(path, limit, true, out);
-}
-
-ReadStatus ReadFileHead(const char* path, std::size_t limit, std::string& out) {
-    return Read(path, limit, false, out);
-}
-
+// Follows symbolic links from `path` to the name of the file they lead to, which may not exist
+// yet (a dangling link). Fails on a loop of links.
 bool ResolveLinks(const std::string& path, std::string& target) {
     std::string current = path;
     for (int depth = 0; depth < 40; ++depth) {
@@ -163,6 +155,17 @@ bool ResolveLinks(const std::string& path, std::string& target) {
     errno = ELOOP;
     return false;
 }
+
+}  // namespace
+
+ReadStatus ReadWholeFile(const char* path, std::size_t limit, std::string& out) {
+    return Read(path, limit, true, out);
+}
+
+ReadStatus ReadFileHead(const char* path, std::size_t limit, std::string& out) {
+    return Read(path, limit, false, out);
+}
+
 
 bool Exists(const char* path) {
     struct stat st {};

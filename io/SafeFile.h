@@ -11,8 +11,8 @@ namespace io {
 
 enum class ReadStatus {
     Ok,
-    CannotOpen,  // missing, no permission, a dangling link, a socket
-    NotRegular,  // a folder, a named pipe, a device
+    CannotOpen,  // missing, no permission, a dangling link
+    NotRegular,  // a folder, a named pipe, a device, a socket
     TooLarge,    // larger than the caller's bound (whole-file reads only)
     ReadFailed,  // opened, but reading failed part of the way
 };
@@ -23,10 +23,6 @@ ReadStatus ReadWholeFile(const char* path, std::size_t limit, std::string& out);
 
 // Reads at most the first `limit` bytes of a regular file into `out`; a longer file is not an error.
 ReadStatus ReadFileHead(const char* path, std::size_t limit, std::string& out);
-
-// Follows symbolic links from `path` to the name of the file they lead to, which may not exist
-// yet (a dangling link). Fails on a loop of links.
-bool ResolveLinks(const std::string& path, std::string& target);
 
 // Whether `path`, followed through its links, names an existing file of any kind.
 bool Exists(const char* path);

@@ -16,6 +16,6 @@ for name in "${names[@]}"; do
   corpus="build-san/fuzz-corpus/$name"
   mkdir -p "$corpus"
   echo "== fuzz_$name for $seconds s"
-  (cd build-san && "./tests/fuzz/fuzz_$name" -max_total_time="$seconds" -max_len=8192 -timeout=10 \
-    -rss_limit_mb=2048 -print_final_stats=1 "$root/$corpus" "$root/tests/fuzz/corpus/$name")
+  (cd build-san && bash "$root/tests/fuzz/run.sh" "./tests/fuzz/fuzz_$name" "$root/tests/fuzz/corpus/$name" \
+    -1 "$root/$corpus" -max_total_time="$seconds" -seed=0)
 done

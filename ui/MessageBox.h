@@ -24,8 +24,9 @@ QString ApplicationTitle();
 
 // Shows a modal box centred on the screen and returns the button pressed. An empty caption
 // carries the application's title. OK boxes close on Enter, Esc or the close box; Yes/No boxes
-// have no close box and answer only by their buttons, "Да" and "Нет" from Qt's own Russian
-// catalogue (object names "Yes" and "No").
+// have no close box and answer only by their buttons, "&Да" and "&Нет" with their access keys
+// from Qt's own Russian catalogue, or Qt's English where that is missing (object names "Yes" and
+// "No").
 int MessageBox(QWidget* parent, const QString& text, const QString& caption, int flags);
 
 // The boxes with the caption "Ошибка" and the exclamation icon that report file errors.

@@ -17,7 +17,7 @@ QPoint CenterOnScreen(QWidget* w) {
     if (!screen) return w->pos();
     const QRect area = screen->availableGeometry();
     const QSize outer = HasTitleBar(w) ? w->size().grownBy(TitleBarFrame()) : w->size();
-    // Before a window has its platform window, its position is that of its frame.
+    // A top-level window's position is that of its frame.
     const QPoint frame = area.center() - QPoint(outer.width() / 2, outer.height() / 2) + QPoint(1, 1);
     w->move(frame);
     return frame;

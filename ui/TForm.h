@@ -9,9 +9,10 @@ class QPushButton;
 
 namespace ui {
 
-// Moves a top-level window that is about to be shown, and has no platform window yet, so that
-// the whole of it, frame included, stands in the centre of its screen. Returns where its frame's
-// corner is to be.
+// Moves a top-level window that is about to be shown so that the whole of it, frame included,
+// stands in the centre of its screen, and returns where its frame's corner is to be. A window
+// whose platform window was on the screen before may land off by Qt's old idea of its frame (see
+// SettleFrameAt).
 QPoint CenterOnScreen(QWidget* w);
 
 class TForm : public QDialog {

@@ -27,13 +27,18 @@ xcb_connection_t* Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
+xcb_window_t Root(xcb_connection_t* c) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    return screen ? screen->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
 xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr), &free);
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
-// The CARDINAL or ATOM values of a window's property, at most `count` of them.
+// A window's property of the given type, at most `count` 32-bit values of it.
 std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> Property(
     xcb_connection_t* c, xcb_window_t w, xcb_atom_t name, xcb_atom_t type, uint32_t count) {
     return {xcb_get_property_reply(c, xcb_get_property(c, 0, w, name, type, 0, count), nullptr),
@@ -52,7 +57,8 @@ bool Supports(xcb_connection_t* c, xcb_window_t root, xcb_atom_t what) {
 
 // The frame the window manager has put, or would put, around the window `w`.
 bool FrameExtents(xcb_connection_t* c, xcb_window_t w, QMargins& frame) {
-    const auto reply = Property(c, w, Atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 4);
+    static const xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");  // one X connection a run
+    const auto reply = Property(c, w, extents, XCB_ATOM_CARDINAL, 4);
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
         return false;
     const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
@@ -65,9 +71,8 @@ bool FrameExtents(xcb_connection_t* c, xcb_window_t w, QMargins& frame) {
 QMargins AskWindowManager() {
     xcb_connection_t* c = Connection();
     if (!c) return {};
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    if (!screen) return {};
-    const xcb_window_t root = screen->root;
+    const xcb_window_t root = Root(c);
+    if (root == XCB_WINDOW_NONE) return {};
     const xcb_atom_t request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
     if (request == XCB_ATOM_NONE || !Supports(c, root, request))
         return {};
@@ -104,35 +109,9 @@ QMargins AskWindowManager() {
     return frame;
 }
 
-
-#else
-
-QMargins AskWindowManager() { return {}; }
-
-#endif
-
-}  // namespace
-
-bool HasTitleBar(const QWidget* w) { return !(w->windowFlags() & Qt::FramelessWindowHint); }
-
-QMargins TitleBarFrame() {
-    static QMargins known;
-    static bool asked = false;
-    bool seen = false;
-    for (const QWidget* t : QApplication::topLevelWidgets()) {
-        if (!t->isVisible() || !HasTitleBar(t) || !t->windowHandle()) continue;
-        const QMargins frame = t->windowHandle()->frameMargins();
-        if (!frame.isNull()) known = frame, seen = true;
-    }
-    if (!seen && known.isNull() && !asked) {
-        asked = true;
-        known = AskWindowManager();
-    }
-    return known;
-}
-
+// Where the frame of the shown window `w` really is, asked of the X server rather than taken from
+// what Qt last heard; false before the window manager has framed the window.
 bool FramePositionOnScreen(QWidget* w, QPoint& frame) {
-#if QT_CONFIG(xcb)
     xcb_connection_t* c = Connection();
     if (!c || !w->isVisible() || !w->windowHandle() || !w->windowHandle()->handle()) return false;
     const auto id = xcb_window_t(w->winId());
@@ -141,21 +120,16 @@ bool FramePositionOnScreen(QWidget* w, QPoint& frame) {
     if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) return false;
     QMargins extents;
     if (!FrameExtents(c, id, extents)) return false;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&free)> at(
-        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, root, 0, 0), nullptr),
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, Root(c), 0, 0), nullptr),
         &free);
     if (!at) return false;
     frame = QPoint(at->dst_x - extents.left(), at->dst_y - extents.top());
     return true;
-#else
-    (void)w, (void)frame;
-    return false;
-#endif
 }
 
+// Asks the window manager to move the frame of the shown window `w` to `frame`.
 void MoveFrameTo(QWidget* w, QPoint frame) {
-#if QT_CONFIG(xcb)
     xcb_connection_t* c = Connection();
     if (!c || !w->windowHandle() || !w->windowHandle()->handle()) return;
     const auto id = xcb_window_t(w->winId());
@@ -174,9 +148,31 @@ void MoveFrameTo(QWidget* w, QPoint frame) {
     const uint32_t values[] = {uint32_t(at.x()), uint32_t(at.y())};
     xcb_configure_window(c, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
     xcb_flush(c);
+}
+
 #else
-    (void)w, (void)frame;
+
+QMargins AskWindowManager() { return {}; }
+
 #endif
+
+}  // namespace
+
+bool HasTitleBar(const QWidget* w) { return !(w->windowFlags() & Qt::FramelessWindowHint); }
+
+QMargins TitleBarFrame() {
+    static QMargins known;
+    static bool asked = false;
+    for (const QWidget* t : QApplication::topLevelWidgets()) {
+        if (!t->isVisible() || !HasTitleBar(t) || !t->windowHandle()) continue;
+        const QMargins frame = t->windowHandle()->frameMargins();
+        if (!frame.isNull()) known = frame;
+    }
+    if (known.isNull() && !asked) {
+        asked = true;
+        known = AskWindowManager();
+    }
+    return known;
 }
 
 void SettleFrameAt(QWidget* w, QPoint frame) {

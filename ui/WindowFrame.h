@@ -8,6 +8,7 @@ class QWidget;
 
 namespace ui {
 
+// Whether the window manager frames the window with a title bar.
 bool HasTitleBar(const QWidget* w);
 
 // The frame around a top-level window with a title bar: as the window manager reports it for the
@@ -15,15 +16,8 @@ bool HasTitleBar(const QWidget* w);
 // asked. Null with no window manager, off X11, or where the window manager does not tell.
 QMargins TitleBarFrame();
 
-// Where the frame of the shown window `w` really is, asked of the X server rather than taken from
-// what Qt last heard; false off X11 or before the window manager has framed the window.
-bool FramePositionOnScreen(QWidget* w, QPoint& frame);
-
 // For a window just shown again at `frame`: once the window manager has framed it, checks where
 // the frame really is and moves it there if it is not. Does nothing off X11.
 void SettleFrameAt(QWidget* w, QPoint frame);
-
-// Asks the window manager to move the frame of the shown window `w` to `frame`.
-void MoveFrameTo(QWidget* w, QPoint frame);
 
 }  // namespace ui

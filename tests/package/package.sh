@@ -234,10 +234,8 @@ expect_game_in "$scratch/xdg/data/tarnova" "XDG_DATA_HOME absolute"
 mkdir -p "$scratch/links"
 ln -s "$launcher" "$scratch/links/tarnova-start"
 rm -rf "$home"; mkdir "$home"
-(cd "$scratch" && env -i PATH="$PATH" STUB_LOG="$scratch/stub.log" HOME="$home" \
-  "$scratch/links/tarnova-start" >/dev/null 2>"$scratch/launcher.err")
-status=$?
-[ $status -eq 7 ] || fail "through a symbolic link: status $status ($(cat "$scratch/launcher.err"))"
+launcher=$scratch/links/tarnova-start run_launcher HOME="$home"
+[ $status -eq 7 ] || fail "through a symbolic link: status $status ($err)"
 
 # A folder that cannot be made (a file stands in the way): one line on stderr, no game.
 rm -rf "$home"; mkdir "$home"

@@ -1,6 +1,7 @@
 # Shared by the real-display tests: checks the tools, makes a scratch folder $work, starts an
-# Xvfb of its own and stops it (and the game $gpid, if still running) at exit, and offers helpers
-# to find, key and shoot windows. Sourced, not run.
+# Xvfb of its own and stops it (and the game $gpid and the window manager, if still running) at
+# exit, and offers helpers to shoot windows and to start a window manager; the helpers that find
+# and key windows are in xvfb.sh. Sourced, not run.
 
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
@@ -23,34 +24,21 @@ fail() { echo "FAIL: $*"; [ -f "$work/game.log" ] && cat "$work/game.log"; exit 
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 start_xvfb "$work" || fail "$xvfb_error"
 
-# Waits for a visible window whose title is exactly $1 and prints its id.
-wait_window() {
-  local id
-  for _ in $(seq 150); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
+# Keeps a screenshot of the window $2 as $1/$3.png (xwd, turned into PNG where ImageMagick is
+# there; .xwd otherwise), with time limits; fails when there is none.
+screenshot() {
+  mkdir -p "$1"
+  sleep 0.3
+  timeout 10 xwd -silent -id "$2" -out "$1/$3.xwd" 2>/dev/null || return 1
+  if [ -x /usr/bin/convert ]; then
+    timeout 20 /usr/bin/convert "xwd:$1/$3.xwd" "$1/$3.png" 2>/dev/null && rm -f "$1/$3.xwd"
+  fi
+  return 0
 }
-press() { xdotool windowfocus --sync "$1" 2>/dev/null; xdotool key --clearmodifiers $2; }
-# Waits until the window $1 is no longer visible.
-wait_gone() {
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  return 1
-}
+# A screenshot for the folder SMOKE_SHOTS, when it is set.
 shot() {
   [ -n "${SMOKE_SHOTS:-}" ] || return 0
-  mkdir -p "$SMOKE_SHOTS"
-  sleep 0.3
-  if command -v import >/dev/null; then
-    import -window "$1" "$SMOKE_SHOTS/$2.png" 2>/dev/null
-  else
-    xwd -silent -id "$1" -out "$SMOKE_SHOTS/$2.xwd" 2>/dev/null
-  fi
+  screenshot "$SMOKE_SHOTS" "$1" "$2"
 }
 
 # Waits for the game to end after $1 (what ended it) and fails unless its status is 0.

@@ -18,17 +18,10 @@ shot "$box" "fifo-settings-error"
 first=$box
 press "$box" Return
 # The guide's box comes next, under the same title: wait for a window other than the first.
-box=""
-for _ in $(seq 150); do
-  box=$(xdotool search --onlyvisible --name '^Ошибка$' 2>/dev/null | grep -vx "$first" | head -n 1)
-  [ -n "$box" ] && break
-  sleep 0.1
-done
-[ -n "$box" ] || fail "no error box about tarnova.txt: the start waits on the pipe"
+box=$(wait_window "Ошибка" "$first") || fail "no error box about tarnova.txt: the start waits on the pipe"
 shot "$box" "fifo-guide-error"
 press "$box" Return
 
-main_title='Имитационная игра "ТАРНОВА"'
 main=$(wait_window "$main_title") || fail "the main window did not appear"
 echo "two error boxes, then the main window"
 

@@ -23,8 +23,6 @@ open_and_close() {
   echo "opened and closed '$1'"
 }
 
-main_title='Имитационная игра "ТАРНОВА"'
-export WORK="$work"
 [ -n "$guide" ] && cp "$guide" "$work/tarnova.txt"
 (cd "$work" && exec "$game") >"$work/game.log" 2>&1 &
 gpid=$!
@@ -37,7 +35,7 @@ shot "$box" "settings-error"
 press "$box" Return
 
 main=$(wait_window "$main_title") || fail "the main window did not appear"
-size=$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: //p')
+size=$(window_size "$main")
 width=${size%x*}
 height=${size#*x}
 [ "$width" = 441 ] || fail "main window width $width, not 441"

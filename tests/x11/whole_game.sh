@@ -19,16 +19,7 @@ source "$(dirname "$0")/lib.sh"
 
 mkdir -p "$artefacts"
 rm -f "$artefacts"/*.png "$artefacts"/*.xwd
-# Screenshots with a time limit; xwd, turned into PNG where ImageMagick is there.
-keep() {
-  sleep 0.3
-  timeout 10 xwd -silent -id "$1" -out "$artefacts/$2.xwd" 2>/dev/null ||
-    fail "no screenshot of $2"
-  if [ -x /usr/bin/convert ]; then
-    timeout 20 /usr/bin/convert "xwd:$artefacts/$2.xwd" "$artefacts/$2.png" 2>/dev/null &&
-      rm -f "$artefacts/$2.xwd"
-  fi
-}
+keep() { screenshot "$artefacts" "$1" "$2" || fail "no screenshot of $2"; }
 
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
@@ -48,7 +39,7 @@ expect_window() {
   local size
   win=$(wait_window "$1") || fail "'$1' did not appear (after: ${seen[*]:-nothing})"
   sleep 0.2
-  size=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: //p')
+  size=$(window_size "$win")
   [ -z "$2" ] || [ "$size" = "$2" ] || fail "'$1' is $size, not $2"
   seen+=("$1 $size")
 }
@@ -89,10 +80,9 @@ expect_window "Ошибка" ""
 box=$win
 check_centred "$box" "the first message, framed as the window manager said it would"
 press "$box" Return
-main_title='Имитационная игра "ТАРНОВА"'
 expect_window "$main_title" ""
 main=$win
-size=$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: //p')
+size=$(window_size "$main")
 [ "${size%x*}" = 441 ] || fail "main window $size, not 441 wide"
 menubar=$((${size#*x} - 265))
 { [ "$menubar" -ge 15 ] && [ "$menubar" -le 40 ]; } || fail "main window $size: no menu bar above 265 rows"
@@ -133,7 +123,7 @@ for step in 1 2; do
   zoom=$step
   want="$((441 + 50 * zoom))x$((265 + 66 * zoom + menubar))"
   for _ in $(seq 50); do
-    size=$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: //p')
+    size=$(window_size "$main")
     [ "$size" = "$want" ] && break
     sleep 0.1
   done
