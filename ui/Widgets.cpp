@@ -3,7 +3,6 @@
 #include "Widgets.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmapCache>
@@ -108,17 +107,21 @@ void TPanel::paintEvent(QPaintEvent*) {
 // ---------------------------------------------------------------------------------------------
 // Vector pictures
 
+namespace {
+
+// The vector picture in a resource file, read on the first request and shared by every picture
+// and glyph that draws it; it belongs to the application object and bears the resource's name.
+// It is drawn stretched to the target, without keeping its proportions.
 QSvgRenderer* SharedSvg(const QString& resource) {
-    // Each file is parsed once; the parsed pictures go with the application object.
-    static QHash<QString, QSvgRenderer*> parsed;
-    if (QSvgRenderer* r = parsed.value(resource)) return r;
-    auto* r = new QSvgRenderer(resource, QCoreApplication::instance());
+    QObject* app = QCoreApplication::instance();
+    if (auto* r = app->findChild<QSvgRenderer*>(resource, Qt::FindDirectChildrenOnly)) return r;
+    auto* r = new QSvgRenderer(resource, app);
     r->setObjectName(resource);
     r->setAspectRatioMode(Qt::IgnoreAspectRatio);
-    parsed.insert(resource, r);
-    QObject::connect(r, &QObject::destroyed, [resource] { parsed.remove(resource); });
     return r;
 }
+
+}  // namespace
 
 TSvgImage::TSvgImage(QWidget* parent, const QString& resource)
     : QWidget(parent), resource(resource) {}

@@ -6,8 +6,6 @@
 #include <QToolButton>
 #include <QWidget>
 
-class QSvgRenderer;
-
 namespace ui {
 
 // A bevel: a box, a frame or a single line, lowered or raised.
@@ -44,11 +42,6 @@ private:
     int bevelWidth_;
     bool border_;
 };
-
-// The vector picture in a resource file, read on the first request and shared by every picture
-// and glyph that draws it; it belongs to the application object and bears the resource's name.
-// It is drawn stretched to the target, without keeping its proportions.
-QSvgRenderer* SharedSvg(const QString& resource);
 
 // A vector picture from the resources, stretched to the widget without keeping its proportions
 // and drawn at the screen's own resolution. The file is read when the picture is first painted
