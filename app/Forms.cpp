@@ -1,6 +1,6 @@
 // The game's eleven windows.
 
-#include "Forms.h"
+#include "app/Forms.h"
 
 TfrmMain* frmMain = nullptr;
 TAboutForm* AboutForm = nullptr;
@@ -25,13 +25,13 @@ void CreateForms() {
     AboutForm = new TAboutForm(frmMain);
     OtchetForm = new TOtchetForm(frmMain);
     MeteoForm = new TMeteoForm(frmMain);
-    ExitForm = new TExitForm(frmMain);
+    ExitForm = new TExitForm(frmMain, frmMain);
     SbrosForm = new TSbrosForm(frmMain);
     InputForm = new TInputForm(frmMain);
     NoMoneyForm = new TNoMoneyForm(frmMain);
     MarkForm = new TMarkForm(frmMain);
     frmSetup = new TfrmSetup(frmMain);
-    frmHelp = new TfrmHelp(frmMain);
+    frmHelp = new TfrmHelp(frmMain, frmMain);
 }
 
 void DestroyForms() {

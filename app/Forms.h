@@ -1,8 +1,8 @@
 // The game's eleven windows, created once at start-up in this order and kept for the whole run.
 #pragma once
 
-#include "TfrmMain.h"
-#include "TfrmSetup.h"
+#include "app/TfrmMain.h"
+#include "app/TfrmSetup.h"
 #include "dialogs/TAboutForm.h"
 #include "dialogs/TExitForm.h"
 #include "dialogs/TInputForm.h"

@@ -1,6 +1,6 @@
 // The program's outer frame.
 
-#include "Program.h"
+#include "app/Program.h"
 
 #include <QLibraryInfo>
 #include <QList>

@@ -1,8 +1,8 @@
 // The settings file.
 
-#include "Settings.h"
+#include "app/Settings.h"
 
-#include "SafeFile.h"
+#include "io/SafeFile.h"
 
 namespace {
 

@@ -15,6 +15,9 @@ struct Settings {
     bool ShowReport = true; // stored as '1' or '0'
 };
 
+// The day timer's interval in milliseconds for a day duration of `tickSetting` quarter seconds.
+inline constexpr int DayInterval(int tickSetting) { return tickSetting * 250; }
+
 // The message texts, UTF-8.
 inline constexpr const char* LoadErrorText =
     "Ошибка при открытии файла \"tarnova.ini\".  Установки программы будут установлены по умолчанию.";

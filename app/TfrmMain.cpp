@@ -1,16 +1,15 @@
 // The main window.
 
-#include "TfrmMain.h"
+#include "app/TfrmMain.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
 
-#include "Forms.h"
-#include "Lake.h"
-#include "Settings.h"
-#include "Zoom.h"
+#include "app/Forms.h"
+#include "app/Settings.h"
+#include "app/Zoom.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
 #include "ui/TForm.h"
@@ -88,12 +87,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     place(lblMonth, "lblMonth", QRect(48, 8, 49, 23));
     lblMonth->setAlignment(Qt::AlignCenter);
     lblMonth->setFont(ui::Font(Face::Impact, 19));
-    QPalette navy = lblDate->palette();
-    navy.setColor(QPalette::WindowText, ui::clNavy);
-    lblDate->setPalette(navy);
-    QPalette black = lblMonth->palette();
-    black.setColor(QPalette::WindowText, ui::clBlack);
-    lblMonth->setPalette(black);
+    ui::SetTextColour(lblDate, ui::clNavy);
+    ui::SetTextColour(lblMonth, ui::clBlack);
 
     btnZoomIn = ui::SpeedButton(client, QStringLiteral("zoom_in"), QStringLiteral("Увеличение окна"));
     place(btnZoomIn, "btnZoomIn", QRect(120, 8, 25, 25));
@@ -208,7 +203,7 @@ void TfrmMain::setVisible(bool visible) {
 
 void TfrmMain::FormCreate() {
     LoadSettings();
-    tarnova::NewGame(Game, *this);
+    Runner.NewGame();
 }
 
 void TfrmMain::LoadSettings() {
@@ -217,7 +212,7 @@ void TfrmMain::LoadSettings() {
     ZoomLevel = s.ZoomLevel;
     TickSetting = s.TickSetting;
     ShowReport_ = s.ShowReport;
-    tmrDays->setInterval(TickSetting * 250);
+    tmrDays->setInterval(DayInterval(TickSetting));
     Zoom::ApplyStored(*this, ZoomLevel);
 }
 
@@ -257,7 +252,7 @@ void TfrmMain::SetCommandsEnabled(bool on) {
 }
 
 void TfrmMain::btnGoClick() {
-    tarnova::StartCycle(Game);
+    Runner.StartCycle();
     SetCommandsEnabled(false);
     tmrDays->start();
 }
@@ -276,7 +271,7 @@ void TfrmMain::SetTimerEnabled(bool on) {
 }
 
 void TfrmMain::tmrDaysTimer() {
-    const tarnova::DayOutcome o = tarnova::DayStep(Game, *this);
+    const tarnova::DayOutcome o = Runner.StepDay();
     // After the grade a new game is in place; the keyboard goes back to "ОТЧЕТ".
     if (o.gameOver) btnOtchet->setFocus();
 }
@@ -287,7 +282,7 @@ void TfrmMain::tmrDaysTimer() {
 void TfrmMain::miNewGameClick() {
     if (ui::MessageBox(this, QStringLiteral("Начать заново?"), QStringLiteral("Новая игра"),
                        ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDNO)
-        tarnova::NewGame(Game, *this);
+        Runner.NewGame();
 }
 
 void TfrmMain::btnZoomInClick() { Zoom::ZoomIn(*this); }

@@ -8,22 +8,26 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "GameHost.h"
-#include "GameState.h"
+#include "dialogs/GameWindow.h"
+#include "model/GameHost.h"
+#include "model/GameRunner.h"
+#include "model/GameState.h"
 
 namespace ui {
 class TBevel;
 class TSvgImage;
 }  // namespace ui
 
-class TfrmMain : public QMainWindow, public tarnova::GameHost {
+class TfrmMain : public QMainWindow, public tarnova::GameHost, public GameWindow {
     Q_OBJECT
 public:
     explicit TfrmMain(QWidget* parent = nullptr);
     ~TfrmMain() override;
 
-    // The game in play.
+    // The game in play, and the runner that plays it: it starts the cycles, steps the days and
+    // sees each finished game before the next is put in place.
     tarnova::GameState Game;
+    tarnova::GameRunner Runner{Game, *this};
 
     // Controls, in the window's declaration order.
     ui::TSvgImage* Image1 = nullptr;
@@ -73,7 +77,11 @@ public:
     void ShowNoMoneyNotice() override;
     void ShowGrade() override;
     void SetTimerEnabled(bool on) override;
-    bool ShowReport() const override { return ShowReport_; }
+    bool ReportAtCycleEnd() const override { return ShowReport_; }
+
+    // GameWindow: what the exit confirmation and the guide viewer ask of the main window.
+    bool CloseGame() override { return close(); }
+    void GuideMissing() override { miHelpText->setEnabled(false); }
 
     // Reads the settings file and applies it (interval, zoom).
     void LoadSettings();

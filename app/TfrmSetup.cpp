@@ -1,9 +1,9 @@
 // The setup dialog.
 
-#include "TfrmSetup.h"
+#include "app/TfrmSetup.h"
 
-#include "Settings.h"
-#include "TfrmMain.h"
+#include "app/Settings.h"
+#include "app/TfrmMain.h"
 #include "ui/MessageBox.h"
 #include "ui/Widgets.h"
 
@@ -68,7 +68,7 @@ void TfrmSetup::btnOkClick() {
     if (tbTick->value() == 0) tbTick->setValue(1);
     main->ShowReport_ = chbOtchet->isChecked();
     main->TickSetting = tbTick->value();
-    main->tmrDays->setInterval(main->TickSetting * 250);
+    main->tmrDays->setInterval(DayInterval(main->TickSetting));
     if (!WriteSettingsFile(SettingsFileName,
                            {main->ZoomLevel, main->TickSetting, main->ShowReport_}))
         ui::ErrorBox(this, QString::fromUtf8(CreateErrorText));

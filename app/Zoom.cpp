@@ -1,8 +1,8 @@
 // Window zoom.
 
-#include "Zoom.h"
+#include "app/Zoom.h"
 
-#include "TfrmMain.h"
+#include "app/TfrmMain.h"
 #include "ui/Widgets.h"
 
 namespace Zoom {
@@ -20,50 +20,38 @@ void Resize(TfrmMain& f, int steps) {
     f.CenterOnScreenWhenShown();
 }
 
-void SetZoomInEnabled(TfrmMain& f, bool on) {
-    f.btnZoomIn->setEnabled(on);
-    f.miZoomIn->setEnabled(on);
+// The zoom commands follow the level: in while there is a larger step, out while there is a
+// smaller one.
+void FollowLevel(TfrmMain& f) {
+    const bool in = f.ZoomLevel < MaxLevel, out = f.ZoomLevel > 0;
+    f.btnZoomIn->setEnabled(in);
+    f.miZoomIn->setEnabled(in);
+    f.btnZoomOut->setEnabled(out);
+    f.miZoomOut->setEnabled(out);
 }
 
-void SetZoomOutEnabled(TfrmMain& f, bool on) {
-    f.btnZoomOut->setEnabled(on);
-    f.miZoomOut->setEnabled(on);
+// One step up (+1) or down (-1); nothing beyond the last level. The window disappears and comes
+// back centred at its new size.
+void Step(TfrmMain& f, int step) {
+    const int level = f.ZoomLevel + step;
+    if (level < 0 || level > MaxLevel) return;
+    f.hide();
+    f.ZoomLevel = level;
+    Resize(f, step);
+    f.show();
+    f.raise();
+    f.activateWindow();
+    FollowLevel(f);
 }
 
 }  // namespace
 
-void ZoomIn(TfrmMain& f) {
-    if (f.ZoomLevel >= MaxLevel) return;
-    f.hide();
-    f.ZoomLevel = f.ZoomLevel + 1;
-    Resize(f, 1);
-    f.show();
-    f.raise();
-    f.activateWindow();
-    if (f.ZoomLevel == MaxLevel) SetZoomInEnabled(f, false);
-    if (f.ZoomLevel == 1) SetZoomOutEnabled(f, true);
-}
-
-void ZoomOut(TfrmMain& f) {
-    if (f.ZoomLevel <= 0) return;
-    f.hide();
-    f.ZoomLevel = f.ZoomLevel - 1;
-    Resize(f, -1);
-    f.show();
-    f.raise();
-    f.activateWindow();
-    if (f.ZoomLevel == 0) SetZoomOutEnabled(f, false);
-    if (f.ZoomLevel == MaxLevel - 1) SetZoomInEnabled(f, true);
-}
+void ZoomIn(TfrmMain& f) { Step(f, +1); }
+void ZoomOut(TfrmMain& f) { Step(f, -1); }
 
 void ApplyStored(TfrmMain& f, int level) {
-    if (level >= 1 && level <= MaxLevel) {
-        Resize(f, level);
-        if (level == MaxLevel) SetZoomInEnabled(f, false);
-        if (level == 1) SetZoomOutEnabled(f, true);
-    } else {
-        SetZoomOutEnabled(f, false);
-    }
+    if (level >= 1 && level <= MaxLevel) Resize(f, level);
+    FollowLevel(f);
 }
 
 }  // namespace Zoom

@@ -2,8 +2,8 @@
 
 #include <csignal>
 
-#include "Forms.h"
-#include "Program.h"
+#include "app/Forms.h"
+#include "app/Program.h"
 
 int main(int argc, char** argv) {
     // Past a file size limit a write fails and is reported; it does not end the program.

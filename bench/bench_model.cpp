@@ -2,7 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Lake.h"
+#include "model/GameRunner.h"
+#include "model/Lake.h"
 
 using namespace tarnova;
 
@@ -29,22 +30,14 @@ BENCHMARK(BM_DayStep);
 // A whole game of 60 days: the largest measures, money exhausted on day 33, then no control.
 void BM_WholeGame(benchmark::State& state) {
     SilentHost host;
+    const Decisions largest{5000, 5000, 10, 10, 10};
     for (auto _ : state) {
         GameState g;
-        NewGame(g, host);
-        ApplyDecisions(g, {5000, 5000, 10, 10, 10});
-        int days = 0;
-        for (bool over = false; !over;) {
-            StartCycle(g);
-            for (;;) {
-                const DayOutcome o = DayStep(g, host);
-                ++days;
-                if (o.gameOver) over = true;
-                if (o.gameOver || o.cycleEnded) break;
-            }
-        }
+        GameRunner runner(g, host);
+        runner.NewGame();
+        const GameResult r = runner.PlayOut({&largest, 1});
         benchmark::DoNotOptimize(g);
-        if (days != 60) {
+        if (r.lastDay != 60) {
             state.SkipWithError("the game did not last 60 days");
             break;
         }

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "Record.h"
-#include "Search.h"
-#include "Strategy.h"
+#include "sim/Record.h"
+#include "sim/Search.h"
+#include "sim/Strategy.h"
 
 using namespace tarnova;
 

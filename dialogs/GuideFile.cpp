@@ -1,12 +1,12 @@
 // Reading the user guide.
 
-#include "GuideFile.h"
+#include "dialogs/GuideFile.h"
 
 #include <QFile>
 
 #include <string>
 
-#include "SafeFile.h"
+#include "io/SafeFile.h"
 
 namespace guide {
 

@@ -1,6 +1,6 @@
 // The window "О программе".
 
-#include "TAboutForm.h"
+#include "dialogs/TAboutForm.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -31,9 +31,7 @@ TAboutForm::TAboutForm(QWidget* parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(156, 172, 146, 13);
     Label1->setFont(ui::Font(ui::Face::MsSansSerif, 11, true));
-    QPalette aqua = Label1->palette();
-    aqua.setColor(QPalette::WindowText, ui::clAqua);
-    Label1->setPalette(aqua);
+    ui::SetTextColour(Label1, ui::clAqua);
 
     connect(btnOK, &QPushButton::clicked, this, &TAboutForm::accept);
 }

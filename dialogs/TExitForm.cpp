@@ -1,16 +1,16 @@
 // The exit confirmation: a borderless black box asking "Выйти из игры?".
 
-#include "TExitForm.h"
+#include "dialogs/TExitForm.h"
 
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/Forms.h"
+#include "dialogs/GameWindow.h"
 #include "ui/Fonts.h"
 #include "ui/Widgets.h"
 
-TExitForm::TExitForm(QWidget* parent)
-    : ui::TForm(parent, QStringLiteral("Выход"), QSize(257, 113), Border::None) {
+TExitForm::TExitForm(QWidget* parent, GameWindow* game)
+    : ui::TForm(parent, QStringLiteral("Выход"), QSize(257, 113), Border::None), game(game) {
     setObjectName(QStringLiteral("ExitForm"));
     QPalette bg = palette();
     bg.setColor(QPalette::Window, Qt::black);
@@ -36,9 +36,7 @@ TExitForm::TExitForm(QWidget* parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(16, 9, 196, 29);
     Label1->setFont(ui::Font(ui::Face::Arial, 24, true));
-    QPalette yellow = Label1->palette();
-    yellow.setColor(QPalette::WindowText, QColor(255, 255, 0));
-    Label1->setPalette(yellow);
+    ui::SetTextColour(Label1, QColor(255, 255, 0));
 
     // The window's only frame, over the whole client area.
     Bevel1 = new ui::TBevel(this, ui::TBevel::Shape::Frame, ui::TBevel::Style::Raised);
@@ -58,5 +56,5 @@ TExitForm::TExitForm(QWidget* parent)
 
 void TExitForm::btnOkClick() {
     // The main window's close saves the settings and ends the program; this box ends with it.
-    if (frmMain && frmMain->close()) reject();
+    if (game && game->CloseGame()) reject();
 }

@@ -3,6 +3,8 @@
 
 #include "ui/TForm.h"
 
+class GameWindow;
+
 class QLabel;
 class QPushButton;
 
@@ -14,7 +16,7 @@ class TPanel;
 class TExitForm : public ui::TForm {
     Q_OBJECT
 public:
-    explicit TExitForm(QWidget* parent);
+    TExitForm(QWidget* parent, GameWindow* game);
 
     // Controls, in the window's declaration order.
     QPushButton* btnOk = nullptr;
@@ -26,4 +28,7 @@ public:
 public slots:
     // Closes the main window, which saves the settings and ends the program.
     void btnOkClick();
+
+private:
+    GameWindow* game;
 };

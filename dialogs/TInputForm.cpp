@@ -1,6 +1,6 @@
 // The window "Ввод данных": the five decisions of the next cycle.
 
-#include "TInputForm.h"
+#include "dialogs/TInputForm.h"
 
 #include <QEvent>
 #include <QPalette>
@@ -8,7 +8,7 @@
 
 #include <limits>
 
-#include "Lake.h"
+#include "model/Lake.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
 #include "ui/Widgets.h"
@@ -66,19 +66,22 @@ void RunHandler(QWidget* parent, const std::function<void()>& handler) {
 
 namespace {
 
-// Field limits and hints, in the order of the decisions.
-struct FieldRule {
-    int maxLength;
-    const char* hint;
-};
+// The unit each field's hint names, in the order of the decisions; the ranges are the model's.
+const char* const FieldUnits[5] = {"м.куб.", "м.куб.", "мг/л", "мг/л", "суток"};
 
-const FieldRule FieldRules[5] = {
-    {4, "Допустимые значения: от 0 до 5000 м.куб."},
-    {4, "Допустимые значения: от 0 до 5000 м.куб."},
-    {2, "Допустимые значения: от 0 до 10 мг/л"},
-    {2, "Допустимые значения: от 0 до 10 мг/л"},
-    {2, "Допустимые значения: от 3 до 10 суток"},
-};
+// The hint under a field: its admissible range and unit.
+QString FieldHint(int index) {
+    const tarnova::DecisionRange& range = tarnova::DecisionRanges[std::size_t(index)];
+    return QStringLiteral("Допустимые значения: от %1 до %2 %3")
+        .arg(range.min)
+        .arg(range.max)
+        .arg(QString::fromUtf8(FieldUnits[index]));
+}
+
+// A field holds as many characters as its largest value has digits.
+int FieldLength(int index) {
+    return int(QString::number(tarnova::DecisionRanges[std::size_t(index)].max).size());
+}
 
 const char* const HintOk = "Принять введенные значения";
 const char* const HintCancel = "Отменить ввод";
@@ -105,9 +108,7 @@ TInputForm::TInputForm(QWidget* parent)
         auto* l = new QLabel(QString::fromUtf8(caption), Panel1);
         l->setObjectName(QString::fromLatin1(name));
         l->setFont(labelFont);
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::WindowText, ui::clNavy);
-        l->setPalette(pal);
+        ui::SetTextColour(l, ui::clNavy);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         l->setGeometry(16, top, width, 20);
         return l;
@@ -121,7 +122,7 @@ TInputForm::TInputForm(QWidget* parent)
     const auto edit = [&](const char* name, int index, int top) {
         auto* e = new QLineEdit(Panel1);
         e->setObjectName(QString::fromLatin1(name));
-        e->setMaxLength(FieldRules[index].maxLength);
+        e->setMaxLength(FieldLength(index));
         e->setGeometry(272, top, 121, 21);
         e->installEventFilter(this);
         return e;
@@ -207,11 +208,11 @@ void TInputForm::btnOkClick() {
     FocusEdit(Edit1);
 }
 
-void TInputForm::Edit1Enter() { Edit6->setText(QString::fromUtf8(FieldRules[0].hint)); }
-void TInputForm::Edit2Enter() { Edit6->setText(QString::fromUtf8(FieldRules[1].hint)); }
-void TInputForm::Edit3Enter() { Edit6->setText(QString::fromUtf8(FieldRules[2].hint)); }
-void TInputForm::Edit4Enter() { Edit6->setText(QString::fromUtf8(FieldRules[3].hint)); }
-void TInputForm::Edit5Enter() { Edit6->setText(QString::fromUtf8(FieldRules[4].hint)); }
+void TInputForm::Edit1Enter() { Edit6->setText(FieldHint(0)); }
+void TInputForm::Edit2Enter() { Edit6->setText(FieldHint(1)); }
+void TInputForm::Edit3Enter() { Edit6->setText(FieldHint(2)); }
+void TInputForm::Edit4Enter() { Edit6->setText(FieldHint(3)); }
+void TInputForm::Edit5Enter() { Edit6->setText(FieldHint(4)); }
 void TInputForm::btnOkEnter() { Edit6->setText(QString::fromUtf8(HintOk)); }
 void TInputForm::btnCancelEnter() { Edit6->setText(QString::fromUtf8(HintCancel)); }
 

@@ -13,7 +13,7 @@
 #include "ui/TForm.h"
 #include "ui/Widgets.h"
 
-#include "GameState.h"
+#include "model/GameState.h"
 
 // The verdict of the running OK check: 1 while no field has been found out of range, 0 as soon
 // as one has.

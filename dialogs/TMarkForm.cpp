@@ -1,6 +1,6 @@
 // The window "Оценка действий".
 
-#include "TMarkForm.h"
+#include "dialogs/TMarkForm.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include "model/GameState.h"
 #include "ui/Fonts.h"
 #include "ui/Widgets.h"
 
@@ -87,9 +88,7 @@ TMarkForm::TMarkForm(QWidget* parent)
     Memo1->setLineWrapMode(QTextEdit::WidgetWidth);
     Memo1->document()->setDocumentMargin(2);
     Memo1->setFont(ui::Font(Face::Impact, 16));
-    QPalette navy = Memo1->palette();
-    navy.setColor(QPalette::Text, ui::clNavy);
-    Memo1->setPalette(navy);
+    ui::SetTextColour(Memo1, ui::clNavy);
     // Not reached by Tab; a click may still put the caret there, and Enter then still presses
     // the default button.
     Memo1->setFocusPolicy(Qt::ClickFocus);
@@ -104,9 +103,7 @@ TMarkForm::TMarkForm(QWidget* parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(128, 112, 83, 20);
     Label1->setFont(ui::Font(Face::MsSansSerif, 16, true));
-    QPalette red = Label1->palette();
-    red.setColor(QPalette::WindowText, ui::clRed);
-    Label1->setPalette(red);
+    ui::SetTextColour(Label1, ui::clRed);
 
     connect(btnNewGame, &QPushButton::clicked, this, &TMarkForm::accept);
 }
@@ -137,33 +134,37 @@ void TMarkForm::ShowGrade(int PenaltyPoints) {
     Memo1->clear();
     memoLineCount = 0;
 
-    QString grade;
-    if (PenaltyPoints == 0) {
+    // The model's bands give the grade; each grade has its own lines.
+    const int grade = tarnova::GradeFor(PenaltyPoints);
+    switch (grade) {
+    case 5:
         AddLine(QStringLiteral("Вы отлично справились"));
         AddLine(ResultLine);
         AddLine(JulyLine);
         AddLine(QStringLiteral("У Вас нет штрафных баллов."));
-        grade = QStringLiteral("5");
-    } else if (PenaltyPoints <= 10) {
+        break;
+    case 4:
         AddLine(QStringLiteral("Вы успешно справились"));
         AddLine(ResultLine);
         AddLine(JulyLine);
         AddLine(CountLine(PenaltyPoints));
-        grade = QStringLiteral("4");
-    } else if (PenaltyPoints < 16) {
+        break;
+    case 3:
         AddLine(QStringLiteral("Вы неплохо справились"));
         AddLine(ResultLine);
         AddLine(JulyLine);
         AddLine(CountLine(PenaltyPoints));
-        grade = QStringLiteral("3");
-    } else if (PenaltyPoints == 16) {
+        break;
+    case 2:
         AddLine(QStringLiteral("Вы не справились с задачей"));
         AddLine(QStringLiteral("обеспечения качества воды в течении"));
         AddLine(QStringLiteral("июля. Вы отстраняетесь от"));
         AddLine(QStringLiteral("должности диспетчера."));
-        grade = QStringLiteral("2");
+        break;
+    default:  // no grade: a count no game reaches
+        break;
     }
-    if (!grade.isEmpty()) Label1->setText(QStringLiteral("Оценка: ") + grade);
+    if (grade != 0) Label1->setText(QStringLiteral("Оценка: ") + QString::number(grade));
     Memo1->moveCursor(QTextCursor::Start);
 
     // The first control in the tab order has the keyboard at every showing.

@@ -1,6 +1,6 @@
 // The window "Закончились деньги".
 
-#include "TNoMoneyForm.h"
+#include "dialogs/TNoMoneyForm.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -19,9 +19,7 @@ QLabel* WrappedLabel(QWidget* parent, const char* name, const QString& text, QRe
     l->setWordWrap(true);
     l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     l->setFont(font);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, colour);
-    l->setPalette(p);
+    ui::SetTextColour(l, colour);
     // Like a word-wrapped auto-size label, it keeps its width and grows downwards when the
     // installed face needs a little more height than the design face did.
     l->setGeometry(r.x(), r.y(), r.width(), qMax(r.height(), l->heightForWidth(r.width())));

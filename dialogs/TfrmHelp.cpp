@@ -1,21 +1,21 @@
 // The window "Руководство пользователя".
 
-#include "TfrmHelp.h"
+#include "dialogs/TfrmHelp.h"
 
-#include <QAction>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "GuideFile.h"
-#include "app/Forms.h"
+#include "dialogs/GuideFile.h"
+#include "dialogs/GameWindow.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
 #include "ui/Widgets.h"
 
-TfrmHelp::TfrmHelp(QWidget* parent)
+TfrmHelp::TfrmHelp(QWidget* parent, GameWindow* game)
     // The viewer's client area at its design size; the resizable frame comes around it.
     : ui::TForm(parent, QStringLiteral("Руководство пользователя"), QSize(528, 288),
-                Border::Sizeable) {
+                Border::Sizeable),
+      game(game) {
     setObjectName(QStringLiteral("frmHelp"));
     setWindowIcon(ui::WindowIcon(QStringLiteral(":/assets/book_icon.svg")));
 
@@ -26,9 +26,7 @@ TfrmHelp::TfrmHelp(QWidget* parent)
     memText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memText->setFont(ui::Font(ui::Face::CourierNew, 13));
-    QPalette black = memText->palette();
-    black.setColor(QPalette::Text, ui::clBlack);
-    memText->setPalette(black);
+    ui::SetTextColour(memText, ui::clBlack);
 
     // The text box fills the client area and follows the window's size.
     auto* layout = new QVBoxLayout(this);
@@ -45,8 +43,7 @@ void TfrmHelp::FormCreate() {
     }
     lines.clear();
     ui::ErrorBox(this, GuideErrorText);
-    // Without a guide the menu command stays off for the rest of the run.
-    if (frmMain && frmMain->miHelpText) frmMain->miHelpText->setEnabled(false);
+    if (game) game->GuideMissing();
 }
 
 void TfrmHelp::ShowGuide() {

@@ -6,6 +6,7 @@
 
 #include "ui/TForm.h"
 
+class GameWindow;
 class QPlainTextEdit;
 
 class TfrmHelp : public ui::TForm {
@@ -16,8 +17,9 @@ public:
     static inline const QString GuideErrorText =
         QStringLiteral("Ошибка при открытии файла \"tarnova.txt\". Справка не доступна.");
 
-    // Creating the window loads the guide (FormCreate).
-    explicit TfrmHelp(QWidget* parent);
+    // Creating the window loads the guide (FormCreate); a guide that cannot be loaded is reported
+    // to `game`.
+    TfrmHelp(QWidget* parent, GameWindow* game);
 
     // Shows the guide beside the main window, without modality, and brings it to the front.
     void ShowGuide();
@@ -31,5 +33,6 @@ protected:
     void FormCreate();
 
 private:
+    GameWindow* game;
     QStringList lines;
 };

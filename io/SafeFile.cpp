@@ -1,6 +1,6 @@
 // Careful reading and writing of small files.
 
-#include "SafeFile.h"
+#include "io/SafeFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -4,7 +4,8 @@
 namespace tarnova {
 
 // The day step reaches the user interface only through these calls, at fixed points of the day.
-// The main window implements them; the simulator and the tests implement recorders.
+// The main window implements them, the tools use the silent host below and the tests a recorder;
+// the game runner (GameRunner.h) stands between the day step and each of them.
 class GameHost {
 public:
     virtual ~GameHost() = default;
@@ -23,8 +24,8 @@ public:
     virtual void ShowGrade() = 0;
     // Switches the day timer off and on around the money notice.
     virtual void SetTimerEnabled(bool on) = 0;
-    // Whether the report is shown at the end of each cycle.
-    virtual bool ShowReport() const = 0;
+    // Whether the player wants the report at the end of each cycle.
+    virtual bool ReportAtCycleEnd() const = 0;
 };
 
 // A host that shows nothing, for running the model without windows.
@@ -36,7 +37,7 @@ public:
     void ShowNoMoneyNotice() override {}
     void ShowGrade() override {}
     void SetTimerEnabled(bool) override {}
-    bool ShowReport() const override { return true; }
+    bool ReportAtCycleEnd() const override { return true; }
 };
 
 }  // namespace tarnova

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace tarnova {
@@ -19,7 +20,8 @@ struct GameState {
     std::array<ZoneQuality, 3> Zones{};  // zone 1 (plant), zone 2 (factory), zone 3 (resort)
     std::int32_t MoneyGrn = 0;
     std::int32_t MoneyKop = 0;
-    std::int32_t DayNo = 0;          // day the next step simulates: 1..30 June, 31..61 July
+    std::int32_t DayNo = 0;          // day the next step simulates: 1..30 June, 31..60 July;
+                                     // 61 (31 July) is only the final date, never simulated
     std::int32_t Decade = 0;         // ten-day period 0..5
     std::int32_t CycleLength = 0;    // decision: days in the next cycle, 3..10
     std::int32_t CycleLimit = 0;     // days in the running cycle; 70 once the money is gone
@@ -35,6 +37,21 @@ struct GameState {
     std::int32_t DayPumpOut = 0;
     std::int32_t NoMoneyMode = 0;    // 1 once the money ran out: no control to the end of the game
 };
+
+// ---------------------------------------------------------------------------------------------
+// The calendar and the rules around the day step, for the model and everyone who shows its days.
+
+inline constexpr int LastJuneDay = 30;      // DayNo 1..30 are 1..30 June
+inline constexpr int FirstJulyDay = 31;     // DayNo 31..60 are 1..30 July: the days judged
+inline constexpr int GameDays = 60;         // the days a game simulates
+inline constexpr int FinalDay = 61;         // 31 July, reached after the last day: the end
+inline constexpr int DaysPerDecade = 10;    // Decade = (DayNo - 1) / DaysPerDecade
+inline constexpr int GameOverPoints = 16;   // penalty points that end the game at once
+
+// The band the level control keeps the water in, m. The float level is compared with these
+// double bounds, strictly.
+inline constexpr double LowerLevel = 9.8;
+inline constexpr double UpperLevel = 10.2;
 
 // ---------------------------------------------------------------------------------------------
 // Scenario tables, one row per ten-day period (Decade 0..5).
@@ -122,8 +139,21 @@ inline constexpr std::array<DecisionRange, 5> DecisionRanges{{
 
 using Decisions = std::array<std::int32_t, 5>;  // in DecisionIndex order
 
+// The decisions the game holds, in DecisionIndex order.
+inline Decisions DecisionsOf(const GameState& g) {
+    return {g.PumpOut, g.PumpIn, g.AerationZone2, g.AerationZone3, g.CycleLength};
+}
+
+// The most cycles one game can use: every cycle takes at least the shortest cycle length (a game
+// without money only runs longer cycles), so cycle 21 of 3-day cycles would start after the last
+// day.
+inline constexpr std::size_t MaxCycles =
+    (GameDays + DecisionRanges[DecCycleLength].min - 1) / DecisionRanges[DecCycleLength].min;
+
 // True when the zone's value breaks one of its limits; a value equal to its limit keeps it.
 bool BreaksLimit(const ZoneQuality& q, const LimitRow& limit);
+// True when some zone breaks one of its limits: a July day that costs a penalty point.
+bool AnyLimitBroken(const std::array<ZoneQuality, 3>& zones);
 bool OxygenBreaks(float value, const LimitRow& limit);
 bool OrganicBreaks(float value, const LimitRow& limit);
 bool InorganicBreaks(float value, const LimitRow& limit);
@@ -135,7 +165,9 @@ struct CalendarDate {
 };
 CalendarDate DateOf(int DayNo);
 
-// Grade 5..2 for the penalty points of a finished game.
+// Grade 5..2 for the penalty points of a finished game, by the grade window's bands: none
+// points 5, up to 10 points 4, up to 15 points 3, 16 points 2. A count that no game reaches
+// (above 16) gets no grade, 0.
 int GradeFor(int penaltyPoints);
 
 }  // namespace tarnova

@@ -5,7 +5,7 @@
 // been computed; a different rounding point changes the game's figures. Constants keep their own
 // kind: 0.1L is the extended constant, 0.4 the double one, 60.0f the float one.
 
-#include "Lake.h"
+#include "model/Lake.h"
 
 #include <cfloat>
 
@@ -28,14 +28,8 @@ inline std::int32_t Trunc(ext x) { return static_cast<std::int32_t>(x); }
 constexpr ext OneThird = 1.0L / 3.0L;
 constexpr ext LevelPerM3 = 1.0L / 60000.0L;
 
-constexpr double UpperLevel = 10.2;
-constexpr double LowerLevel = 9.8;
 constexpr std::int32_t ControlPumping = 5000;
 constexpr std::int32_t NoMoneyCycleLimit = 70;
-
-constexpr std::int32_t LastJuneDay = 30;
-constexpr std::int32_t GameOverPoints = 16;
-constexpr std::int32_t FinalDay = 61;
 
 constexpr std::array<ZoneQuality, 3> InitialZones{{
     {2.0f, 56.6f, 354.0f},
@@ -54,7 +48,7 @@ void Borrow(GameState& g) {
 // The end of a game: the cycle ends, the final report is shown once, then the grade and a new game.
 void EndGame(GameState& g, GameHost& host) {
     host.EndCycle();
-    if (!host.ShowReport()) host.ShowReportForm();
+    if (!host.ReportAtCycleEnd()) host.ShowReportForm();
     host.ShowGrade();
     NewGame(g, host);
 }
@@ -73,6 +67,12 @@ bool BreaksLimit(const ZoneQuality& q, const LimitRow& limit) {
            InorganicBreaks(q.Inorganic, limit);
 }
 
+bool AnyLimitBroken(const std::array<ZoneQuality, 3>& zones) {
+    for (std::size_t i = 0; i < zones.size(); ++i)
+        if (BreaksLimit(zones[i], ZoneLimits[i])) return true;
+    return false;
+}
+
 CalendarDate DateOf(int DayNo) {
     return DayNo > LastJuneDay ? CalendarDate{DayNo - LastJuneDay, true} : CalendarDate{DayNo, false};
 }
@@ -80,8 +80,9 @@ CalendarDate DateOf(int DayNo) {
 int GradeFor(int penaltyPoints) {
     if (penaltyPoints == 0) return 5;
     if (penaltyPoints <= 10) return 4;
-    if (penaltyPoints < 16) return 3;
-    return 2;
+    if (penaltyPoints < GameOverPoints) return 3;
+    if (penaltyPoints == GameOverPoints) return 2;
+    return 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -267,13 +268,8 @@ void WaterQualityStage(GameState& g, float rainInflow) {
 
 bool PenaltyStage(GameState& g, GameHost& host) {
     if (g.DayNo <= LastJuneDay) return false;
-    // Oxygen of the three zones first, then organic, then inorganic; one point however many break.
-    bool broken = false;
-    for (int i = 0; i < 3 && !broken; ++i) broken = OxygenBreaks(g.Zones[i].Oxygen, ZoneLimits[i]);
-    for (int i = 0; i < 3 && !broken; ++i) broken = OrganicBreaks(g.Zones[i].Organic, ZoneLimits[i]);
-    for (int i = 0; i < 3 && !broken; ++i)
-        broken = InorganicBreaks(g.Zones[i].Inorganic, ZoneLimits[i]);
-    if (broken) g.PenaltyPoints = g.PenaltyPoints + 1;
+    // One point however many limits break; the tests have no effect, so their order is free.
+    if (AnyLimitBroken(g.Zones)) g.PenaltyPoints = g.PenaltyPoints + 1;
     if (g.PenaltyPoints == GameOverPoints) {
         EndGame(g, host);
         return true;
@@ -287,7 +283,7 @@ bool CalendarStage(GameState& g, GameHost& host, bool& cycleEnded) {
         EndGame(g, host);
         return true;
     }
-    g.Decade = (g.DayNo - 1) / 10;
+    g.Decade = (g.DayNo - 1) / DaysPerDecade;
     host.ShowDate();
     g.CycleDay = g.CycleDay + 1;
     if (g.CycleDay == g.CycleLimit) {

@@ -1,8 +1,8 @@
 // The lake model: new game, cycle start and the day step with its seven stages.
 #pragma once
 
-#include "GameHost.h"
-#include "GameState.h"
+#include "model/GameHost.h"
+#include "model/GameState.h"
 
 namespace tarnova {
 
@@ -16,14 +16,15 @@ void StartCycle(GameState& g);
 void ApplyDecisions(GameState& g, const Decisions& d);
 
 // How a day step ended, for callers that need to know (the window puts the focus back after a
-// finished game, the simulator writes its trace).
+// finished game, the game runner ends a cycle, the simulator writes its trace).
 struct DayOutcome {
     bool moneyRanOut = false;  // stage 2 found the money exhausted at the start of the day
     bool cycleEnded = false;   // the cycle reached its length and the game goes on
     bool gameOver = false;     // the game ended; a new game is in place
 };
 
-// One simulated day: the handler of the day timer.
+// One simulated day, its seven stages in order. The game runner calls it for the main window's
+// timer and for the tools; at the end of a game it shows the grade and puts a new game in place.
 DayOutcome DayStep(GameState& g, GameHost& host);
 
 // The stages of the day, in the order DayStep runs them. Exposed for tests.

@@ -1,13 +1,13 @@
 // The command line of tarnova-sim.
 
-#include "Args.h"
+#include "sim/Args.h"
 
 #include <charconv>
 #include <cmath>
 #include <csignal>
 
-#include "Output.h"
-#include "Strategy.h"
+#include "sim/Output.h"
+#include "sim/Strategy.h"
 
 namespace tarnova {
 

@@ -1,6 +1,6 @@
 // The chart of played games, drawn with Qt Charts into a graphics scene that is painted offscreen.
 
-#include "Chart.h"
+#include "sim/Chart.h"
 
 #include <sys/stat.h>
 
@@ -25,8 +25,8 @@
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
 
-#include "SafeFile.h"
-#include "Strategy.h"
+#include "io/SafeFile.h"
+#include "sim/Strategy.h"
 
 namespace tarnova {
 
@@ -56,11 +56,7 @@ constexpr int LegendFontPixels = 17;
 constexpr int KeyFontPixels = 16;
 constexpr int HeaderFontPixels = 20;
 
-constexpr int FirstJulyDay = 31;
-constexpr int AxisEndDay = 61;  // 31 July, the end of the game's calendar
-
-constexpr float LevelLow = 9.8f;  // m, the band the level control keeps the lake in
-constexpr float LevelHigh = 10.2f;
+constexpr int AxisEndDay = FinalDay;  // 31 July, the end of the game's calendar
 
 // Distinct colours, none of them red, so that the penalty marks stand out.
 constexpr std::array<QRgb, MaxChartGames> GameColors{
@@ -228,8 +224,8 @@ QChart* MakePanel(int panel, const std::vector<ChartGame>& games, bool& anyMark)
 
     const bool quality = panel < LevelPanel;
     // The range holds every value, the limit or the level band, and zero for what cannot fall below.
-    double low = panel == LevelPanel ? LevelLow : quality ? PanelLimit(panel) : 0.0;
-    double high = panel == LevelPanel ? LevelHigh : quality ? PanelLimit(panel) : 1.0;
+    double low = panel == LevelPanel ? LowerLevel : quality ? PanelLimit(panel) : 0.0;
+    double high = panel == LevelPanel ? UpperLevel : quality ? PanelLimit(panel) : 1.0;
     for (std::size_t n = 0; n < games.size(); ++n) {
         auto* line = new QLineSeries;
         QPen pen(QColor(GameColors[n]), games.size() == 1 ? 2.5 : 2.2);
@@ -401,8 +397,8 @@ ChartDrawing::ChartDrawing(const std::vector<ChartGame>& all) : scene_(std::make
         july->setZValue(-2);
     }
     const QRectF levelArea = PlotArea(LevelPanel);
-    const double bandTop = std::max(levelArea.top(), Position(LevelPanel, 1, LevelHigh).y());
-    const double bandBottom = std::min(levelArea.bottom(), Position(LevelPanel, 1, LevelLow).y());
+    const double bandTop = std::max(levelArea.top(), Position(LevelPanel, 1, UpperLevel).y());
+    const double bandBottom = std::min(levelArea.bottom(), Position(LevelPanel, 1, LowerLevel).y());
     const double levelJuly = Position(LevelPanel, FirstJulyDay, 0).x();
     auto* bandInJune = s.scene.addRect(QRectF(levelArea.left(), bandTop, levelJuly - levelArea.left(),
                                               bandBottom - bandTop),

@@ -14,8 +14,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "Args.h"
-#include "Record.h"
+#include "sim/Args.h"
+#include "sim/Record.h"
 
 class QPainter;
 

@@ -1,6 +1,6 @@
 // Checked writes to the standard streams.
 
-#include "Output.h"
+#include "sim/Output.h"
 
 #include <cerrno>
 #include <cstring>

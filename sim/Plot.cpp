@@ -1,13 +1,13 @@
 // tarnova-sim --plot: plays the strategies, draws their chart and writes their trace.
 
-#include "Plot.h"
+#include "sim/Plot.h"
 
 #include <QApplication>
 
-#include "Chart.h"
-#include "Output.h"
-#include "Strategy.h"
-#include "Trace.h"
+#include "sim/Chart.h"
+#include "sim/Output.h"
+#include "sim/Strategy.h"
+#include "sim/Trace.h"
 
 namespace tarnova {
 

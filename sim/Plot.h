@@ -1,7 +1,7 @@
 // tarnova-sim --plot: plays the strategies, draws their chart and writes their trace.
 #pragma once
 
-#include "Args.h"
+#include "sim/Args.h"
 
 namespace tarnova {
 

@@ -1,6 +1,6 @@
 // Handing --plot over to the chart program.
 
-#include "PlotProgram.h"
+#include "sim/PlotProgram.h"
 
 #include <unistd.h>
 
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "Output.h"
+#include "sim/Output.h"
 
 namespace tarnova {
 

@@ -6,7 +6,7 @@
 // each of its cycles, so a change to cycle k replays the game from there instead of from 1 June:
 // strategies that share their first cycles share the days those cycles took.
 
-#include "Search.h"
+#include "sim/Search.h"
 
 #include <algorithm>
 #include <atomic>
@@ -16,9 +16,8 @@
 #include <mutex>
 #include <thread>
 
-#include "Lake.h"
-#include "Record.h"
-#include "Strategy.h"
+#include "model/GameRunner.h"
+#include "model/Lake.h"
 
 namespace tarnova {
 
@@ -53,24 +52,16 @@ struct Line {
 
     // Plays the game on from the start of cycle `from`, which must be one it played.
     void PlayFrom(int from) {
-        GameState g = starts[from];
-        FinishedGameHost host(g);
-        for (int k = from;; ++k) {
-            if (k < int(MaxCycles)) starts[k] = g;
-            ApplyDecisions(g, cycles[std::min(k, int(MaxCycles) - 1)]);
-            StartCycle(g);
-            for (;;) {
-                const DayOutcome o = DayStep(g, host);
-                if (o.gameOver) {
-                    used = std::min(k + 1, int(MaxCycles));
-                    penaltyPoints = host.finished.PenaltyPoints;
-                    moneyGrn = host.finished.MoneyGrn;
-                    moneyKop = host.finished.MoneyKop;
-                    return;
-                }
-                if (o.cycleEnded) break;
-            }
-        }
+        GameState g = starts[std::size_t(from)];
+        SilentHost silent;
+        GameRunner runner(g, silent);
+        const GameResult r = runner.PlayOut(cycles, from, [this](int k, const GameState& at) {
+            if (k < int(MaxCycles)) starts[std::size_t(k)] = at;
+        });
+        used = std::min(r.cycles, int(MaxCycles));
+        penaltyPoints = r.penaltyPoints;
+        moneyGrn = r.moneyGrn;
+        moneyKop = r.moneyKop;
     }
 
     std::int64_t Kopecks() const { return tarnova::Kopecks(moneyGrn, moneyKop); }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "GameState.h"
+#include "model/GameState.h"
 
 namespace tarnova {
 

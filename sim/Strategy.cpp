@@ -1,6 +1,6 @@
 // Reading a strategy file, and the bytes of the input shown safely in messages.
 
-#include "Strategy.h"
+#include "sim/Strategy.h"
 
 #include <fcntl.h>
 #include <poll.h>

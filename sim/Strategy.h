@@ -7,21 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "GameState.h"
+#include "model/GameState.h"
 
 namespace tarnova {
 
 // The longest line a strategy may hold, not counting its end ("\n" or "\r\n").
 inline constexpr std::size_t MaxLineLength = 4096;
-
-// The game runs the days from 1 June to 30 July.
-inline constexpr int GameDays = 60;
-
-// The most cycles one game can use: every cycle takes at least the shortest cycle length (a game
-// without money only runs longer cycles), so cycle 21 of 3-day cycles would start after the last
-// day. Lines after these are checked but not kept.
-inline constexpr std::size_t MaxCycles =
-    (GameDays + DecisionRanges[DecCycleLength].min - 1) / DecisionRanges[DecCycleLength].min;
 
 // The bytes of a strategy, as they arrive.
 class ByteSource {

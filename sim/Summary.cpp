@@ -1,6 +1,6 @@
 // Many strategies played in one run, one summary row each.
 
-#include "Summary.h"
+#include "sim/Summary.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "Output.h"
-#include "Strategy.h"
+#include "sim/Output.h"
+#include "sim/Strategy.h"
 
 namespace tarnova {
 

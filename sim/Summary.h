@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Record.h"
+#include "sim/Record.h"
 
 namespace tarnova {
 

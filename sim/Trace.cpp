@@ -1,6 +1,6 @@
 // The daily trace of one headless game.
 
-#include "Trace.h"
+#include "sim/Trace.h"
 
 #include <charconv>
 

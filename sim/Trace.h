@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Record.h"
+#include "sim/Record.h"
 
 namespace tarnova {
 

@@ -11,13 +11,13 @@
 #include <thread>
 #include <vector>
 
-#include "Args.h"
-#include "Output.h"
-#include "PlotProgram.h"
-#include "Search.h"
-#include "Strategy.h"
-#include "Summary.h"
-#include "Trace.h"
+#include "sim/Args.h"
+#include "sim/Output.h"
+#include "sim/PlotProgram.h"
+#include "sim/Search.h"
+#include "sim/Strategy.h"
+#include "sim/Summary.h"
+#include "sim/Trace.h"
 
 using namespace tarnova;
 

@@ -1,9 +1,9 @@
 // tarnova-plot: the chart program behind tarnova-sim --plot, which starts it with its own
 // arguments.
 
-#include "Args.h"
-#include "Output.h"
-#include "Plot.h"
+#include "sim/Args.h"
+#include "sim/Output.h"
+#include "sim/Plot.h"
 
 using namespace tarnova;
 

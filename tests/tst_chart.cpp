@@ -18,8 +18,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "Chart.h"
-#include "Strategy.h"
+#include "sim/Chart.h"
+#include "sim/Strategy.h"
 
 using namespace tarnova;
 

@@ -9,7 +9,7 @@
 
 #include <sys/stat.h>
 
-#include "SimRun.h"
+#include "tests/SimRun.h"
 
 namespace {
 

@@ -8,8 +8,9 @@
 #include <cstring>
 #include <random>
 
-#include "Lake.h"
-#include "RecordingHost.h"
+#include "model/GameRunner.h"
+#include "model/Lake.h"
+#include "tests/RecordingHost.h"
 
 using namespace tarnova;
 
@@ -115,6 +116,90 @@ QString Money(const GameState& g) {
                                     (what)));                                                  \
     } while (false)
 
+namespace {
+
+// Follows the games as the runner plays them and checks every day and every end of a game.
+class Checker : public GameListener {
+public:
+    explicit Checker(RecordingHost& host) : host(host) {}
+
+    void GameStarted(const GameState&) override {
+        steps = 0;
+        moneyNotices = 0;
+    }
+    void CycleStarted(int, const Decisions&, const GameState& g) override { before = g; }
+    void DayStepped(int day, int, const GameState& after, const DayOutcome& o) override {
+        // The day as it left the game: the finished game on its last day.
+        CheckDay(day, after, o);
+        host.calls.clear();
+        before = after;
+    }
+
+    int game = 0;
+    // What the games came to.
+    int byPoints = 0, byJuly = 0, withoutMoney = 0;
+    int firstEnd = 99, lastEnd = 0;  // the earliest and latest DayNo a game ended with
+    std::array<int, 6> grades{};
+
+private:
+    void CheckDay(int day, const GameState& after, const DayOutcome& o) {
+        ++steps;
+        EXPECT(before.DayNo == day, QStringLiteral("the step simulated DayNo %1").arg(before.DayNo));
+        EXPECT(steps <= 60, QStringLiteral("still running after %1 days").arg(steps));
+        EXPECT(host.calls == ExpectedCalls(o, host.showReport),
+               host.calls.join(' ') + " instead of " + ExpectedCalls(o, host.showReport).join(' '));
+        if (o.moneyRanOut) ++moneyNotices;
+        EXPECT(moneyNotices <= 1, QStringLiteral("the money ran out twice"));
+
+        EXPECT(after.MoneyKop >= 0 && after.MoneyKop <= 99, Money(after));
+        const int rise = after.PenaltyPoints - before.PenaltyPoints;
+        EXPECT(after.PenaltyPoints <= 16 && (rise == 0 || rise == 1),
+               QStringLiteral("penalty points %1 -> %2")
+                   .arg(before.PenaltyPoints).arg(after.PenaltyPoints));
+        EXPECT(rise == 0 || day > 30, QStringLiteral("a penalty point in June"));
+        if (o.gameOver) {
+            // Sixteen points end the game on the day they are reached, which keeps its DayNo;
+            // otherwise the calendar ran out after day 60, and DayNo is 61.
+            const int points = after.PenaltyPoints;
+            const bool full = points == 16;
+            EXPECT(after.DayNo >= 46 && after.DayNo <= 61,
+                   QStringLiteral("ended with DayNo %1").arg(after.DayNo));
+            EXPECT(full ? after.DayNo == day && steps == day
+                        : after.DayNo == 61 && day == 60 && steps == 60,
+                   QStringLiteral("ended after %1 days with DayNo %2 and %3 points")
+                       .arg(steps).arg(after.DayNo).arg(points));
+            const int grade = GradeFor(points);
+            EXPECT(full ? grade == 2 : grade >= 3 && grade <= 5,
+                   QStringLiteral("grade %1 for %2 points, %3")
+                       .arg(grade).arg(points).arg(full ? "16 points" : "end of July"));
+            ++(full ? byPoints : byJuly);
+            firstEnd = std::min(firstEnd, after.DayNo);
+            lastEnd = std::max(lastEnd, after.DayNo);
+            ++grades[std::size_t(grade)];
+            if (after.NoMoneyMode) ++withoutMoney;
+            EXPECT(after.NoMoneyMode == moneyNotices,
+                   QStringLiteral("money notices %1, no-money mode %2")
+                       .arg(moneyNotices).arg(after.NoMoneyMode));
+            return;
+        }
+        // The game goes on: neither sixteen points nor the end of July.
+        EXPECT(after.PenaltyPoints < 16 && after.DayNo == day + 1 && after.DayNo <= 60,
+               QStringLiteral("going on with DayNo %1 and %2 points")
+                   .arg(after.DayNo).arg(after.PenaltyPoints));
+        EXPECT(after.Decade == (after.DayNo - 1) / 10,
+               QStringLiteral("DayNo %1 in period %2").arg(after.DayNo).arg(after.Decade));
+        EXPECT(o.cycleEnded == (after.CycleDay == after.CycleLimit),
+               QStringLiteral("cycle day %1 of %2, ended %3")
+                   .arg(after.CycleDay).arg(after.CycleLimit).arg(int(o.cycleEnded)));
+    }
+
+    RecordingHost& host;
+    GameState before;
+    int steps = 0, moneyNotices = 0;
+};
+
+}  // namespace
+
 class tst_Longplay : public QObject {
     Q_OBJECT
 private slots:
@@ -127,8 +212,11 @@ void tst_Longplay::tenThousandGames() {
     NewGame(fresh, silent);
 
     GameState g;
-    RecordingHost host(g);
-    NewGame(g, host);
+    RecordingHost host;
+    Checker checker(host);
+    GameRunner runner(g, host, &checker);
+    runner.NewGame();
+    host.calls.clear();
 
     std::mt19937 rng(Seed);
     std::array<std::uniform_int_distribution<std::int32_t>, 5> pick;
@@ -136,99 +224,38 @@ void tst_Longplay::tenThousandGames() {
         pick[i] = std::uniform_int_distribution<std::int32_t>(DecisionRanges[i].min,
                                                               DecisionRanges[i].max);
 
-    int byPoints = 0, byJuly = 0, withoutMoney = 0;
-    int firstEnd = 99, lastEnd = 0;  // the earliest and latest DayNo a game ended with
-    std::array<int, 6> grades{};
+    // Before the first grade the finished game is all zero, as the state was before the first
+    // NewGame.
+    int& game = checker.game;
     int day = g.DayNo;
-    for (int game = 1; game <= GameCount; ++game) {
-        // Before the first grade atGrade is all zero, as the state was before the first NewGame.
+    for (game = 1; game <= GameCount; ++game) {
         day = g.DayNo;
-        EXPECT(Same(g, ExpectedNewGame(fresh, host.atGrade)),
-               StateDiff(g, ExpectedNewGame(fresh, host.atGrade)));
+        EXPECT(Same(g, ExpectedNewGame(fresh, runner.Finished())),
+               StateDiff(g, ExpectedNewGame(fresh, runner.Finished())));
         host.showReport = game % 2 == 0;  // both ways of showing the final report
-        int steps = 0, grade = 0, moneyNotices = 0;
-        bool over = false;
-        while (!over) {
-            Decisions d;
+        // Random decisions before every cycle the game may play.
+        std::array<Decisions, MaxCycles> cycles;
+        for (Decisions& d : cycles)
             for (int i = 0; i < 5; ++i) d[i] = pick[i](rng);
-            ApplyDecisions(g, d);
-            StartCycle(g);
-            for (;;) {
-                const GameState before = g;
-                day = before.DayNo;
-                host.calls.clear();
-                const DayOutcome o = DayStep(g, host);
-                ++steps;
-                EXPECT(steps <= 60, QStringLiteral("still running after %1 days").arg(steps));
-                EXPECT(host.calls == ExpectedCalls(o, host.showReport),
-                       host.calls.join(' ') + " instead of " +
-                           ExpectedCalls(o, host.showReport).join(' '));
-                if (o.moneyRanOut) ++moneyNotices;
-                EXPECT(moneyNotices <= 1, QStringLiteral("the money ran out twice"));
-
-                // The day as it left the game: the finished game on its last day.
-                const GameState& after = o.gameOver ? host.atGrade : g;
-                EXPECT(after.MoneyKop >= 0 && after.MoneyKop <= 99, Money(after));
-                const int rise = after.PenaltyPoints - before.PenaltyPoints;
-                EXPECT(after.PenaltyPoints <= 16 && (rise == 0 || rise == 1),
-                       QStringLiteral("penalty points %1 -> %2")
-                           .arg(before.PenaltyPoints).arg(after.PenaltyPoints));
-                EXPECT(rise == 0 || day > 30, QStringLiteral("a penalty point in June"));
-                if (o.gameOver) {
-                    // Sixteen points end the game on the day they are reached, which keeps its
-                    // DayNo; otherwise the calendar ran out after day 60, and DayNo is 61.
-                    const int points = after.PenaltyPoints;
-                    const bool full = points == 16;
-                    EXPECT(after.DayNo >= 46 && after.DayNo <= 61,
-                           QStringLiteral("ended with DayNo %1").arg(after.DayNo));
-                    EXPECT(full ? after.DayNo == day && steps == day
-                                : after.DayNo == 61 && day == 60 && steps == 60,
-                           QStringLiteral("ended after %1 days with DayNo %2 and %3 points")
-                               .arg(steps).arg(after.DayNo).arg(points));
-                    grade = GradeFor(points);
-                    EXPECT(full ? grade == 2 : grade >= 3 && grade <= 5,
-                           QStringLiteral("grade %1 for %2 points, %3")
-                               .arg(grade).arg(points).arg(full ? "16 points" : "end of July"));
-                    ++(full ? byPoints : byJuly);
-                    firstEnd = std::min(firstEnd, after.DayNo);
-                    lastEnd = std::max(lastEnd, after.DayNo);
-                    over = true;
-                    break;
-                }
-                // The game goes on: neither sixteen points nor the end of July.
-                EXPECT(after.PenaltyPoints < 16 && after.DayNo == day + 1 && after.DayNo <= 60,
-                       QStringLiteral("going on with DayNo %1 and %2 points")
-                           .arg(after.DayNo).arg(after.PenaltyPoints));
-                EXPECT(after.Decade == (after.DayNo - 1) / 10,
-                       QStringLiteral("DayNo %1 in period %2").arg(after.DayNo).arg(after.Decade));
-                EXPECT(o.cycleEnded == (after.CycleDay == after.CycleLimit),
-                       QStringLiteral("cycle day %1 of %2, ended %3")
-                           .arg(after.CycleDay).arg(after.CycleLimit).arg(int(o.cycleEnded)));
-                if (o.cycleEnded) break;
-            }
-        }
-        ++grades[grade];
-        if (host.atGrade.NoMoneyMode) ++withoutMoney;
-        EXPECT(host.atGrade.NoMoneyMode == moneyNotices,
-               QStringLiteral("money notices %1, no-money mode %2")
-                   .arg(moneyNotices).arg(host.atGrade.NoMoneyMode));
+        runner.PlayOut(cycles);
+        if (QTest::currentTestFailed()) return;
     }
     // The last game's grade started one more game.
-    const int game = GameCount + 1;
-    EXPECT(Same(g, ExpectedNewGame(fresh, host.atGrade)),
-           StateDiff(g, ExpectedNewGame(fresh, host.atGrade)));
+    EXPECT(Same(g, ExpectedNewGame(fresh, runner.Finished())),
+           StateDiff(g, ExpectedNewGame(fresh, runner.Finished())));
 
+    const Checker& c = checker;
     qInfo("%d games: %d ended by 16 points, %d by the end of July; money ran out in %d; "
           "grades 5/4/3/2: %d/%d/%d/%d; DayNo at the end %d..%d",
-          GameCount, byPoints, byJuly, withoutMoney, grades[5], grades[4], grades[3], grades[2],
-          firstEnd, lastEnd);
+          GameCount, c.byPoints, c.byJuly, c.withoutMoney, c.grades[5], c.grades[4], c.grades[3],
+          c.grades[2], c.firstEnd, c.lastEnd);
     // The random strategies must reach every kind of ending, or the checks above prove little.
-    QVERIFY(byPoints > 0);
-    QVERIFY(byJuly > 0);
-    QVERIFY(withoutMoney > 0);
-    QVERIFY(grades[5] > 0 && grades[4] > 0 && grades[3] > 0);
-    QCOMPARE(firstEnd, 46);  // the sixteenth point on 16 July, the earliest end there is
-    QCOMPARE(lastEnd, 61);
+    QVERIFY(c.byPoints > 0);
+    QVERIFY(c.byJuly > 0);
+    QVERIFY(c.withoutMoney > 0);
+    QVERIFY(c.grades[5] > 0 && c.grades[4] > 0 && c.grades[3] > 0);
+    QCOMPARE(c.firstEnd, 46);  // the sixteenth point on 16 July, the earliest end there is
+    QCOMPARE(c.lastEnd, 61);
 }
 
 QTEST_APPLESS_MAIN(tst_Longplay)

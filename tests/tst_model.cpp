@@ -4,8 +4,9 @@
 
 #include <cmath>
 
-#include "Lake.h"
-#include "RecordingHost.h"
+#include "model/GameRunner.h"
+#include "model/Lake.h"
+#include "tests/RecordingHost.h"
 
 using namespace tarnova;
 
@@ -23,9 +24,10 @@ int Kopecks(const GameState& g) { return 100 * g.MoneyGrn + g.MoneyKop; }
 
 struct Fixture {
     GameState g;
-    RecordingHost host{g};
+    RecordingHost host;
+    GameRunner run{g, host};
     Fixture() {
-        NewGame(g, host);
+        run.NewGame();
         host.calls.clear();
     }
 };
@@ -39,23 +41,26 @@ struct PlayedDay {
     DayOutcome outcome;
 };
 
+// Keeps every day as the game runner reports it, with the game as it stood before the day.
+class DayLog : public GameListener {
+public:
+    void CycleStarted(int, const Decisions&, const GameState& game) override { before = game; }
+    void DayStepped(int day, int, const GameState& after, const DayOutcome& outcome) override {
+        days << PlayedDay{day, before, after, outcome};
+        before = after;
+    }
+    QList<PlayedDay> days;
+
+private:
+    GameState before;
+};
+
 // Plays one game to its end, entering the same decisions before every cycle as the player would.
 QList<PlayedDay> PlayGame(Fixture& f, const Decisions& d) {
-    QList<PlayedDay> days;
-    for (bool over = false; !over;) {
-        ApplyDecisions(f.g, d);
-        StartCycle(f.g);
-        for (;;) {
-            PlayedDay p{f.g.DayNo, f.g, {}, {}};
-            p.outcome = DayStep(f.g, f.host);
-            p.after = p.outcome.gameOver ? f.host.atGrade : f.g;
-            days << p;
-            if (p.outcome.gameOver) over = true;
-            if (p.outcome.gameOver || p.outcome.cycleEnded) break;
-            if (days.size() > 100) return days;  // a runaway game fails the caller's checks
-        }
-    }
-    return days;
+    DayLog log;
+    GameRunner run(f.g, f.host, &log);
+    run.PlayOut({&d, 1});
+    return log.days;
 }
 
 }  // namespace
@@ -98,7 +103,7 @@ void tst_Model::newGame() {
     g.DayPumpOut = 12;
     g.PumpOut = 5000;
     g.CycleLimit = 70;
-    RecordingHost host(g);
+    RecordingHost host;
     NewGame(g, host);
     QCOMPARE(host.calls, QStringList{"ShowDate"});
     QCOMPARE(g.DayNo, 1);
@@ -503,11 +508,11 @@ void tst_Model::gameEnd() {
     f.g.Zones[0].Oxygen = byPoints ? 0.0f : 10.0f;  // zone 1 breaks its limit or keeps it
     f.g.Zones[0].Inorganic = 100.0f;
     f.g.Zones[1].Organic = 30.0f;
-    const DayOutcome o = DayStep(f.g, f.host);
+    const DayOutcome o = f.run.StepDay();
     QVERIFY(o.gameOver);
     QVERIFY(!o.cycleEnded);
     QCOMPARE(f.host.calls, calls);
-    const GameState& at = f.host.atGrade;
+    const GameState& at = f.run.Finished();
     QCOMPARE(at.PenaltyPoints, byPoints ? 16 : 3);
     QCOMPARE(at.DayNo, byPoints ? 46 : 61);  // 16 points do not advance the date
     QCOMPARE(at.Decade, byPoints ? 4 : 5);

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "SettingsRule.h"
+#include "tests/SettingsRule.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <QtTest>
 
-#include "SimRun.h"
+#include "tests/SimRun.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 // The game's type faces.
 
-#include "Fonts.h"
+#include "ui/Fonts.h"
 
 namespace ui {
 

@@ -1,6 +1,6 @@
 // Message boxes.
 
-#include "MessageBox.h"
+#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -13,8 +13,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "Fonts.h"
-#include "TForm.h"
+#include "ui/Fonts.h"
+#include "ui/TForm.h"
 
 namespace ui {
 

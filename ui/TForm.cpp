@@ -1,14 +1,14 @@
 // The base of the game's secondary windows.
 
-#include "TForm.h"
+#include "ui/TForm.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 
-#include "Fonts.h"
-#include "WindowFrame.h"
+#include "ui/Fonts.h"
+#include "ui/WindowFrame.h"
 
 namespace ui {
 

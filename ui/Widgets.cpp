@@ -1,8 +1,10 @@
 // Small widgets the windows are built from.
 
-#include "Widgets.h"
+#include "ui/Widgets.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QLineEdit>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmapCache>
@@ -83,11 +85,10 @@ void Frame3D(QPainter& p, QRect& r, const QColor& topLeft, const QColor& bottomR
 TPanel::TPanel(QWidget* parent, Bevel outer, Bevel inner, int bevelWidth, bool border)
     : QWidget(parent), outer_(outer), inner_(inner), bevelWidth_(bevelWidth), border_(border) {
     setObjectName(QStringLiteral("Panel1"));
-}
-
-int TPanel::EdgeWidth() const {
-    return (border_ ? 2 : 0) + (outer_ != Bevel::None ? bevelWidth_ : 0) +
-           (inner_ != Bevel::None ? bevelWidth_ : 0);
+    // What the border and the bevels take, so that contentsRect() is the room inside them.
+    const int edge = (border_ ? 2 : 0) + (outer_ != Bevel::None ? bevelWidth_ : 0) +
+                     (inner_ != Bevel::None ? bevelWidth_ : 0);
+    setContentsMargins(edge, edge, edge, edge);
 }
 
 void TPanel::paintEvent(QPaintEvent*) {
@@ -317,6 +318,25 @@ private:
 };
 
 }  // namespace
+
+namespace {
+
+// The palette role a widget draws its text in: text boxes draw it on their base colour.
+QPalette::ColorRole TextRole(const QWidget* w) {
+    return qobject_cast<const QAbstractScrollArea*>(w) || qobject_cast<const QLineEdit*>(w)
+               ? QPalette::Text
+               : QPalette::WindowText;
+}
+
+}  // namespace
+
+void SetTextColour(QWidget* w, const QColor& colour) {
+    QPalette pal = w->palette();
+    pal.setColor(TextRole(w), colour);
+    w->setPalette(pal);
+}
+
+QColor TextColour(const QWidget* w) { return w->palette().color(TextRole(w)); }
 
 void ShowFocusMark(QWidget* w) {
     // One style for all such controls, over the application's own; it lives with the application.

@@ -25,14 +25,13 @@ private:
 };
 
 // A panel: an optional sunken border, then an outer and an inner bevel, each raised, lowered or
-// absent and `bevelWidth` pixels wide. Children are placed relative to its top-left corner.
+// absent and `bevelWidth` pixels wide. Children are placed relative to its top-left corner;
+// contentsRect() is the room inside the border and the bevels.
 class TPanel : public QWidget {
     Q_OBJECT
 public:
     enum class Bevel { None, Raised, Lowered };
     TPanel(QWidget* parent, Bevel outer, Bevel inner, int bevelWidth = 2, bool border = true);
-    // Width of the border and the bevels together: nothing should be placed inside it.
-    int EdgeWidth() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -78,6 +77,11 @@ QPushButton* CancelButton(QWidget* parent);
 
 // A flat speed button with a 16 x 16 glyph and a hint; it never takes the keyboard focus.
 QToolButton* SpeedButton(QWidget* parent, const QString& glyph, const QString& hint);
+
+// Sets the colour a widget's text is drawn in: the window text of a label or a button, the text
+// of a text box (which draws it on its base colour).
+void SetTextColour(QWidget* w, const QColor& colour);
+QColor TextColour(const QWidget* w);
 
 // Gives a check box or a track bar a dotted focus mark, which the application's style does not
 // draw for them.

@@ -1,6 +1,6 @@
 // The frame that the window manager draws around the game's windows.
 
-#include "WindowFrame.h"
+#include "ui/WindowFrame.h"
 
 #include <QApplication>
 #include <QTimer>

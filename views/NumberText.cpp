@@ -1,6 +1,6 @@
 // Real numbers as the player reads them.
 
-#include "NumberText.h"
+#include "views/NumberText.h"
 
 #include <charconv>
 

@@ -1,9 +1,9 @@
 // The window "Метеопрогноз".
 
-#include "TMeteoForm.h"
+#include "views/TMeteoForm.h"
 
-#include "GameState.h"
-#include "ViewParts.h"
+#include "model/GameState.h"
+#include "views/ViewParts.h"
 #include "ui/Fonts.h"
 
 using ui::Face;

@@ -1,9 +1,9 @@
 // The report window.
 
-#include "TOtchetForm.h"
+#include "views/TOtchetForm.h"
 
-#include "NumberText.h"
-#include "ViewParts.h"
+#include "views/NumberText.h"
+#include "views/ViewParts.h"
 #include "ui/Fonts.h"
 
 using ui::Face;
@@ -101,7 +101,7 @@ void TOtchetForm::FillReport(const tarnova::GameState& g) {
         QString texts[3];
         for (int row = 0; row < 3; ++row) texts[row] = NumberText(values[row], CellDigits[row]);
         for (int row = 0; row < 3; ++row) {
-            views::SetTextColour(cells[zone][row], broken[row] ? ui::clRed : ui::clBlue);
+            ui::SetTextColour(cells[zone][row], broken[row] ? ui::clRed : ui::clBlue);
             cells[zone][row]->setText(texts[row]);
         }
     }

@@ -6,12 +6,12 @@
 #include <QPushButton>
 
 
-#include "ViewParts.h"
+#include "views/ViewParts.h"
 #include "ui/TForm.h"
 #include "ui/Widgets.h"
 
-#include "GameHost.h"
-#include "GameState.h"
+#include "model/GameHost.h"
+#include "model/GameState.h"
 
 class TOtchetForm : public ui::TForm {
     Q_OBJECT

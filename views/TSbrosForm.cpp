@@ -1,9 +1,9 @@
 // The window "Прогноз сброса сточных вод предприятиями".
 
-#include "TSbrosForm.h"
+#include "views/TSbrosForm.h"
 
-#include "GameState.h"
-#include "ViewParts.h"
+#include "model/GameState.h"
+#include "views/ViewParts.h"
 #include "ui/Fonts.h"
 
 using ui::Face;

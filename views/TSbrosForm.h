@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 
-#include "ViewParts.h"
+#include "views/ViewParts.h"
 #include "ui/TForm.h"
 #include "ui/Widgets.h"
 

@@ -1,17 +1,9 @@
 // Building blocks of the information windows.
 
-#include "ViewParts.h"
+#include "views/ViewParts.h"
 
 
 namespace views {
-
-void SetTextColour(QLabel* label, const QColor& colour) {
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    label->setPalette(pal);
-}
-
-QColor TextColour(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
 
 QLabel* AutoLabel(QWidget* parent, const char* name, const QString& text, QPoint pos,
                   const QFont& font, const QColor& colour) {
@@ -19,7 +11,7 @@ QLabel* AutoLabel(QWidget* parent, const char* name, const QString& text, QPoint
     label->setObjectName(QLatin1String(name));
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
-    SetTextColour(label, colour);
+    ui::SetTextColour(label, colour);
     label->move(pos);
     FitText(label, text);
     return label;
@@ -36,7 +28,7 @@ QLabel* CellLabel(QWidget* parent, const char* name, QRect rect, const QFont& fo
     label->setObjectName(QLatin1String(name));
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
-    SetTextColour(label, colour);
+    ui::SetTextColour(label, colour);
     label->setAlignment(Qt::AlignCenter);
     label->setGeometry(rect);
     return label;

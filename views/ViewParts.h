@@ -15,10 +15,6 @@
 
 namespace views {
 
-// Sets the colour the label's text is drawn in.
-void SetTextColour(QLabel* label, const QColor& colour);
-QColor TextColour(const QLabel* label);
-
 // A label whose size follows its text (call FitText after each new text).
 QLabel* AutoLabel(QWidget* parent, const char* name, const QString& text, QPoint pos,
                   const QFont& font, const QColor& colour);

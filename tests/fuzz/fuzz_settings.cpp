@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "../SettingsRule.h"
+#include "tests/SettingsRule.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const Settings got = ParseSettings(std::string_view(reinterpret_cast<const char*>(data), size));

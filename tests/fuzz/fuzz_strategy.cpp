@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Strategy.h"
+#include "sim/Strategy.h"
 
 using namespace tarnova;
 

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "GuiTest.h"
+#include "tests/gui/GuiTest.h"
 #include "app/Forms.h"
 
 namespace {

@@ -13,8 +13,8 @@
 
 #include <memory>
 
-#include "GuiTest.h"
-#include "Lake.h"
+#include "tests/gui/GuiTest.h"
+#include "model/Lake.h"
 #include "app/Forms.h"
 #include "dialogs/TInputForm.h"
 #include "ui/MessageBox.h"
@@ -51,8 +51,10 @@ GameState GameWith(const QList<int>& d) {
     return g;
 }
 
-QList<int> DecisionsOf(const GameState& g) {
-    return {g.PumpOut, g.PumpIn, g.AerationZone2, g.AerationZone3, g.CycleLength};
+// The game's five decisions as a list.
+QList<int> DecisionList(const GameState& g) {
+    const tarnova::Decisions d = tarnova::DecisionsOf(g);
+    return {d.begin(), d.end()};
 }
 
 // Everything but the five decisions is the same in both games.
@@ -300,7 +302,7 @@ void tst_Input::run() {
     ExecuteScript(form, g, steps);
     if (QTest::currentTestFailed()) return;
     QCOMPARE(form->Accepted(), accepted);
-    QCOMPARE(DecisionsOf(g), accepted ? expected : start);
+    QCOMPARE(DecisionList(g), accepted ? expected : start);
     QVERIFY2(SameApartFromDecisions(before, g), "the dialog changed more than the decisions");
 }
 
@@ -581,7 +583,7 @@ void tst_Input::reopening() {
                    "hint? " + HintPump, "valid? 1", "type Edit2 5", "click Edit6", "key Enter",
                    "closed?"});
     if (QTest::currentTestFailed()) return;
-    QCOMPARE(DecisionsOf(g), (QList<int>{1200, 5, 4, 6, 7}));
+    QCOMPARE(DecisionList(g), (QList<int>{1200, 5, 4, 6, 7}));
     ExecuteScript(form, g, {"text? Edit2 5", "focus? Edit1", "hint? " + HintPump, "key Esc", "closed?"});
 }
 
@@ -608,7 +610,7 @@ void tst_Input::fromMainWindow() {
     });
     QTest::mouseClick(frmMain->btnInput, Qt::LeftButton);
     QVERIFY(*ran);
-    QCOMPARE(DecisionsOf(frmMain->Game), (QList<int>{0, 300, 0, 0, 6}));
+    QCOMPARE(DecisionList(frmMain->Game), (QList<int>{0, 300, 0, 0, 6}));
     QTest::mouseClick(frmMain->btnGo, Qt::LeftButton);
     frmMain->tmrDays->stop();
     QCOMPARE(frmMain->Game.CycleLimit, 6);

@@ -11,8 +11,8 @@
 #include <memory>
 #include <random>
 
-#include "GuiTest.h"
-#include "Lake.h"
+#include "tests/gui/GuiTest.h"
+#include "model/Lake.h"
 #include "app/Forms.h"
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "GuiTest.h"
-#include "Lake.h"
+#include "tests/gui/GuiTest.h"
+#include "model/Lake.h"
 #include "app/Forms.h"
 #include "app/Zoom.h"
 #include "ui/Widgets.h"

@@ -12,7 +12,7 @@
 
 #include <functional>
 
-#include "GuiTest.h"
+#include "tests/gui/GuiTest.h"
 #include "app/Forms.h"
 #include "dialogs/GuideFile.h"
 #include "ui/Widgets.h"

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "GuiTest.h"
+#include "tests/gui/GuiTest.h"
 #include "app/Forms.h"
 #include "ui/Widgets.h"
 

@@ -6,7 +6,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "GuiTest.h"
+#include "tests/gui/GuiTest.h"
 #include "app/Program.h"
 #include "ui/MessageBox.h"
 

@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-#include "GuiTest.h"
+#include "tests/gui/GuiTest.h"
 #include "app/Forms.h"
 #include "ui/MessageBox.h"
 

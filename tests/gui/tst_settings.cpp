@@ -8,7 +8,7 @@
 #include <csignal>
 #include <memory>
 
-#include "GuiTest.h"
+#include "tests/gui/GuiTest.h"
 #include "app/Forms.h"
 #include "app/Settings.h"
 

@@ -10,8 +10,8 @@
 #include <memory>
 #include <sstream>
 
-#include "GuiTest.h"
-#include "Lake.h"
+#include "tests/gui/GuiTest.h"
+#include "model/Lake.h"
 #include "app/Forms.h"
 #include "ui/Widgets.h"
 #include "tests/RecordingHost.h"
@@ -38,7 +38,7 @@ enum LocaleLayer { CLayer = 1, CppLayer = 2, QtLayer = 4 };
 // A game host that also notes whether the report was already on screen when the date was shown.
 class ReportHost : public RecordingHost {
 public:
-    ReportHost(const GameState& g, const QWidget* report) : RecordingHost(g), report(report) {}
+    explicit ReportHost(const QWidget* report) : report(report) {}
     void ShowDate() override {
         RecordingHost::ShowDate();
         reportVisibleAtShowDate = report->isVisible();
@@ -50,7 +50,7 @@ public:
 // A game whose nine concentrations all stand exactly at their limits.
 GameState AtLimits() {
     GameState g;
-    RecordingHost host(g);
+    RecordingHost host;
     tarnova::NewGame(g, host);
     for (int z = 0; z < 3; ++z)
         g.Zones[z] = {tarnova::ZoneLimits[z].MinOxygen, tarnova::ZoneLimits[z].MaxOrganic,
@@ -73,7 +73,7 @@ std::array<std::array<CellState, 3>, 3> Cells(const TOtchetForm& f) {
     for (int z = 0; z < 3; ++z)
         for (int r = 0; r < 3; ++r) {
             const QLabel* l = f.findChild<QLabel*>(CellName(z, r));
-            cells[z][r] = l ? CellState{l->text(), views::TextColour(l)} : CellState{};
+            cells[z][r] = l ? CellState{l->text(), ui::TextColour(l)} : CellState{};
         }
     return cells;
 }
@@ -246,7 +246,7 @@ void tst_Views::numberTextUnderCommaLocale() {
 
 void tst_Views::reportAfterNewGame() {
     GameState g;
-    RecordingHost host(g);
+    RecordingHost host;
     tarnova::NewGame(g, host);
     TOtchetForm f(nullptr);
     f.FillReport(g);
@@ -360,7 +360,7 @@ void tst_Views::reportColours() {
 void tst_Views::reportShow() {
     TOtchetForm f(nullptr);
     GameState g;
-    ReportHost host(g, &f);
+    ReportHost host(&f);
     tarnova::NewGame(g, host);
     host.calls.clear();
     // A previous show of another state leaves nothing behind.
@@ -380,7 +380,7 @@ void tst_Views::reportShow() {
         date = f.Label5->text();
         money = f.Label6->text();
         zone3Oxygen = f.Cell(2, 0)->text();
-        zone3OxygenColour = views::TextColour(f.Cell(2, 0));
+        zone3OxygenColour = ui::TextColour(f.Cell(2, 0));
         // Enter presses the OK button, which closes the report.
         guitest::Key(w, Qt::Key_Return);
     });
@@ -450,7 +450,7 @@ void tst_Views::sbros() {
         shown << Text(&f, name);
         const QLabel* cell = f.findChild<QLabel*>(QLatin1String(name));
         QVERIFY(cell);
-        QCOMPARE(views::TextColour(cell), ui::clBlue);
+        QCOMPARE(ui::TextColour(cell), ui::clBlue);
     }
     QCOMPARE(shown, texts);
     // The garden has no organics or inorganics cells.
@@ -571,8 +571,7 @@ void tst_Views::textsFit() {
         const ui::TPanel* panel = form->findChild<ui::TPanel*>(QStringLiteral("Panel1"));
         QVERIFY(panel);
         QCOMPARE(panel->geometry(), form->rect());
-        const QRect inside = panel->rect().adjusted(panel->EdgeWidth(), panel->EdgeWidth(),
-                                                    -panel->EdgeWidth(), -panel->EdgeWidth());
+        const QRect inside = panel->contentsRect();
         for (const QLabel* l : form->findChildren<QLabel*>()) {
             const QByteArray where = form->objectName().toLatin1() + '.' + l->objectName().toLatin1();
             QVERIFY2(!l->text().isEmpty(), where.constData());

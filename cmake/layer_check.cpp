@@ -1,0 +1,2 @@
+// The entry of a layer's link check: it is linked, never run.
+int main() { return 0; }
