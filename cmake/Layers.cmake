@@ -4,10 +4,12 @@
 # with the layers it names and nothing else, into a small program that is never run. A reference
 # to a layer above is an undefined symbol there, and the build stops.
 
-# tarnova_layer(NAME SOURCES file... [LINK library...])
+# tarnova_layer(NAME [QT] SOURCES file... [LINK library...]); QT: a layer of Qt classes and
+# resources, run through moc and rcc.
 function(tarnova_layer name)
-  cmake_parse_arguments(PARSE_ARGV 1 layer "" "" "SOURCES;LINK")
+  cmake_parse_arguments(PARSE_ARGV 1 layer "QT" "" "SOURCES;LINK")
   add_library(${name} STATIC ${layer_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC ${layer_QT} AUTORCC ${layer_QT})
   # One include root for the whole project: headers are named by their folder, "model/Lake.h".
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${layer_LINK})

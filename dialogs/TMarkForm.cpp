@@ -71,6 +71,22 @@ QString CountLine(int points) {
     return QStringLiteral("Количество штрафных баллов - ") + QString::number(points);
 }
 
+// The four lines of the memo for a grade; none for a count that has no grade.
+QStringList GradeLines(int grade, int points) {
+    switch (grade) {
+    case 5:
+        return {QStringLiteral("Вы отлично справились"), ResultLine, JulyLine,
+                QStringLiteral("У Вас нет штрафных баллов.")};
+    case 4: return {QStringLiteral("Вы успешно справились"), ResultLine, JulyLine, CountLine(points)};
+    case 3: return {QStringLiteral("Вы неплохо справились"), ResultLine, JulyLine, CountLine(points)};
+    case 2:
+        return {QStringLiteral("Вы не справились с задачей"),
+                QStringLiteral("обеспечения качества воды в течении"),
+                QStringLiteral("июля. Вы отстраняетесь от"), QStringLiteral("должности диспетчера.")};
+    default: return {};
+    }
+}
+
 }  // namespace
 
 TMarkForm::TMarkForm(QWidget* parent)
@@ -136,34 +152,7 @@ void TMarkForm::ShowGrade(int PenaltyPoints) {
 
     // The model's bands give the grade; each grade has its own lines.
     const int grade = tarnova::GradeFor(PenaltyPoints);
-    switch (grade) {
-    case 5:
-        AddLine(QStringLiteral("Вы отлично справились"));
-        AddLine(ResultLine);
-        AddLine(JulyLine);
-        AddLine(QStringLiteral("У Вас нет штрафных баллов."));
-        break;
-    case 4:
-        AddLine(QStringLiteral("Вы успешно справились"));
-        AddLine(ResultLine);
-        AddLine(JulyLine);
-        AddLine(CountLine(PenaltyPoints));
-        break;
-    case 3:
-        AddLine(QStringLiteral("Вы неплохо справились"));
-        AddLine(ResultLine);
-        AddLine(JulyLine);
-        AddLine(CountLine(PenaltyPoints));
-        break;
-    case 2:
-        AddLine(QStringLiteral("Вы не справились с задачей"));
-        AddLine(QStringLiteral("обеспечения качества воды в течении"));
-        AddLine(QStringLiteral("июля. Вы отстраняетесь от"));
-        AddLine(QStringLiteral("должности диспетчера."));
-        break;
-    default:  // no grade: a count no game reaches
-        break;
-    }
+    for (const QString& line : GradeLines(grade, PenaltyPoints)) AddLine(line);
     if (grade != 0) Label1->setText(QStringLiteral("Оценка: ") + QString::number(grade));
     Memo1->moveCursor(QTextCursor::Start);
 
