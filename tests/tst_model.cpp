@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
 
 #include "model/GameRunner.h"
 #include "model/Lake.h"
@@ -93,6 +94,10 @@ private slots:
     void organicClampedToZero();
     void grades_data();
     void grades();
+    void runnerResult_data();
+    void runnerResult();
+    void runnerTellsInOrder();
+    void runnerTakesUpAGame();
 };
 
 void tst_Model::newGame() {
@@ -590,6 +595,115 @@ void tst_Model::grades() {
     QFETCH(int, points);
     QFETCH(int, grade);
     QCOMPARE(GradeFor(points), grade);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The game runner
+
+namespace {
+
+// Notes what the runner tells, in order, among the host's calls.
+class CallLog : public GameListener {
+public:
+    explicit CallLog(QStringList& calls) : calls(calls) {}
+    void GameStarted(const GameState& g) override {
+        calls << QStringLiteral("GameStarted %1").arg(g.DayNo);
+    }
+    void CycleStarted(int cycle, const Decisions& d, const GameState& g) override {
+        calls << QStringLiteral("CycleStarted %1: %2 %3 %4 %5 %6 on day %7")
+                     .arg(cycle).arg(d[0]).arg(d[1]).arg(d[2]).arg(d[3]).arg(d[4]).arg(g.DayNo);
+        cycles << d;
+    }
+    void GameFinished(const GameState& finished, const GameResult& r) override {
+        calls << QStringLiteral("GameFinished %1 points, day %2").arg(r.penaltyPoints).arg(finished.DayNo);
+    }
+    QStringList& calls;
+    QList<Decisions> cycles;
+};
+
+}  // namespace
+
+void tst_Model::runnerResult_data() {
+    QTest::addColumn<QList<int>>("decisions");  // five per cycle
+    QTest::addColumn<QList<int>>("result");     // grade, points, grn, kop, last day, no-money day, cycles
+    QTest::newRow("all decisions 0: sixteen points on 16 July")
+        << QList<int>{0, 0, 0, 0, 3} << QList<int>{2, 16, 285, 0, 46, 0, 16};
+    QTest::newRow("largest decisions: the money runs out on 3 July")
+        << QList<int>{5000, 5000, 10, 10, 10} << QList<int>{3, 12, 0, 0, 60, 33, 4};
+    QTest::newRow("the last line repeats")
+        << QList<int>{2000, 3000, 4, 2, 10, 0, 0, 0, 0, 7} << QList<int>{2, 16, 250, 0, 46, 0, 7};
+}
+
+void tst_Model::runnerResult() {
+    QFETCH(QList<int>, decisions);
+    QFETCH(QList<int>, result);
+    QList<Decisions> cycles;
+    for (qsizetype i = 0; i + 5 <= decisions.size(); i += 5)
+        cycles << Decisions{decisions[i], decisions[i + 1], decisions[i + 2], decisions[i + 3],
+                            decisions[i + 4]};
+    Fixture f;
+    QStringList calls;
+    CallLog log(calls);
+    GameRunner run(f.g, f.host, &log);
+    const GameResult r = run.PlayOut({cycles.constData(), std::size_t(cycles.size())});
+    const QList<int> got{r.grade, r.penaltyPoints, r.moneyGrn, r.moneyKop, r.lastDay, r.noMoneyDay,
+                         r.cycles};
+    QCOMPARE(got, result);
+    QCOMPARE(run.Result().penaltyPoints, r.penaltyPoints);
+    QCOMPARE(run.Finished().PenaltyPoints, r.penaltyPoints);
+    // Each cycle started with its own line, the last one repeating.
+    QCOMPARE(log.cycles.size(), r.cycles);
+    for (qsizetype k = 0; k < log.cycles.size(); ++k)
+        QCOMPARE(log.cycles[k], cycles[qMin(k, cycles.size() - 1)]);
+    // The grade put a new game in place, which the runner counts afresh.
+    QCOMPARE(f.g.DayNo, 1);
+    QCOMPARE(run.CyclesStarted(), 0);
+}
+
+void tst_Model::runnerTellsInOrder() {
+    // The window's way: the decisions are written into the game, and each cycle starts with what
+    // the game holds; the listener hears of the finished game before the grade is shown.
+    Fixture f;
+    QStringList& calls = f.host.calls;
+    CallLog log(calls);
+    GameRunner run(f.g, f.host, &log);
+    ApplyDecisions(f.g, {5000, 5000, 10, 10, 10});
+    f.host.showReport = false;
+    run.PlayOut({});
+    QCOMPARE(calls.first(), QStringLiteral("CycleStarted 0: 5000 5000 10 10 10 on day 1"));
+    QCOMPARE(calls.filter(QStringLiteral("CycleStarted")),
+             (QStringList{"CycleStarted 0: 5000 5000 10 10 10 on day 1",
+                          "CycleStarted 1: 5000 5000 10 10 10 on day 11",
+                          "CycleStarted 2: 5000 5000 10 10 10 on day 21",
+                          "CycleStarted 3: 5000 5000 10 10 10 on day 31"}));
+    QCOMPARE(calls.mid(calls.size() - 6),
+             (QStringList{"EndCycle", "ShowReportForm", "GameFinished 12 points, day 61",
+                          "ShowGrade", "ShowDate", "GameStarted 1"}));
+    QCOMPARE(run.Result().noMoneyDay, 33);
+    QCOMPARE(run.Result().lastDay, 60);
+}
+
+void tst_Model::runnerTakesUpAGame() {
+    // A game taken up at the start of a cycle, as the search does, ends as the whole game does.
+    const QList<Decisions> cycles{{4000, 4000, 0, 0, 10}, {0, 5000, 10, 10, 4}, {2000, 3000, 4, 2, 6},
+                                  {120, 4300, 2, 9, 3}};
+    const std::span<const Decisions> plan(cycles.constData(), std::size_t(cycles.size()));
+    Fixture whole;
+    QList<GameState> starts;
+    const GameResult expected =
+        whole.run.PlayOut(plan, 0, [&](int, const GameState& at) { starts << at; });
+    QCOMPARE(starts.size(), expected.cycles);
+    for (int k = 0; k < starts.size(); ++k) {
+        GameState g = starts[k];
+        SilentHost silent;
+        GameRunner run(g, silent);
+        const GameResult r = run.PlayOut(plan, k);
+        QCOMPARE(r.penaltyPoints, expected.penaltyPoints);
+        QCOMPARE(Kopecks(r), Kopecks(expected));
+        QCOMPARE(r.lastDay, expected.lastDay);
+        QCOMPARE(r.cycles, expected.cycles);
+        QCOMPARE(std::memcmp(&run.Finished(), &whole.run.Finished(), sizeof(GameState)), 0);
+    }
 }
 
 QTEST_APPLESS_MAIN(tst_Model)
