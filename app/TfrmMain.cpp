@@ -272,8 +272,12 @@ void TfrmMain::SetTimerEnabled(bool on) {
 
 void TfrmMain::tmrDaysTimer() {
     const tarnova::DayOutcome o = Runner.StepDay();
-    // After the grade a new game is in place; the keyboard goes back to "ОТЧЕТ".
-    if (o.gameOver) btnOtchet->setFocus();
+    if (!o.gameOver) return;
+    // After the grade a new game is in place. A record of the game that could not be written is
+    // told now, once in a run; then the keyboard goes back to "ОТЧЕТ".
+    if (const std::string error = GameJournal.TakeError(); !error.empty())
+        ui::ErrorBox(this, QString::fromStdString(error));
+    btnOtchet->setFocus();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/Journal.h"
 #include "dialogs/GameWindow.h"
 #include "model/GameHost.h"
 #include "model/GameRunner.h"
@@ -24,10 +25,12 @@ public:
     explicit TfrmMain(QWidget* parent = nullptr);
     ~TfrmMain() override;
 
-    // The game in play, and the runner that plays it: it starts the cycles, steps the days and
-    // sees each finished game before the next is put in place.
+    // The game in play, the journal that records every game that reaches its grade, and the
+    // runner that plays the game: it starts the cycles, steps the days and sees each finished
+    // game before the next is put in place.
     tarnova::GameState Game;
-    tarnova::GameRunner Runner{Game, *this};
+    Journal GameJournal{GamesFolder(), ThisPlayer()};
+    tarnova::GameRunner Runner{Game, *this, &GameJournal};
 
     // Controls, in the window's declaration order.
     ui::TSvgImage* Image1 = nullptr;

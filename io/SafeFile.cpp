@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <string>
 
 namespace io {
 
@@ -221,6 +222,58 @@ bool ReplaceFile(const char* path, std::string_view bytes, bool keepTail) {
     Fd folder(::open(Folder(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.valid()) ::fsync(folder.get());
     return true;
+}
+
+namespace {
+
+// Gives the finished temporary file its name if nothing stands there. renameat2 does it in one
+// step; file systems without it (some network shares) get a hard link, and those without hard
+// links a look before the rename.
+bool NameIfFree(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return true;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return false;
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+}  // namespace
+
+bool CreateNewFile(const std::string& path, std::string_view bytes) {
+    std::string tmpName;
+    Fd tmp = CreateTemporary(path, 0666, tmpName);
+    if (!tmp.valid()) return false;
+    bool ok = WriteAll(tmp.get(), bytes.data(), bytes.size());
+    ok = ok && ::fsync(tmp.get()) == 0;
+    ok = tmp.Close() && ok;
+    ok = ok && NameIfFree(tmpName, path);
+    if (!ok) {
+        const int saved = errno;
+        ::unlink(tmpName.c_str());
+        errno = saved;
+        return false;
+    }
+    Fd folder(::open(Folder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.valid()) ::fsync(folder.get());
+    return true;
+}
+
+bool MakeFolder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0777) == 0) return true;
+    if (errno != EEXIST) return false;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;  // a dangling link: ENOENT
+    if (S_ISDIR(st.st_mode)) return true;
+    errno = ENOTDIR;
+    return false;
 }
 
 }  // namespace io

@@ -34,4 +34,15 @@ bool Exists(const char* path);
 // failure the temporary file is removed, the old file is untouched and the result is false.
 bool ReplaceFile(const char* path, std::string_view bytes, bool keepTail = false);
 
+// Creates the file `path` with `bytes`, never replacing anything that stands at that name (not
+// even a dangling link): the bytes go to a temporary file in the same folder, which is flushed to
+// disk, closed and then given the name only if it is free. On failure the temporary file is
+// removed, nothing else changes, the result is false and errno tells why (EEXIST: the name is
+// taken).
+bool CreateNewFile(const std::string& path, std::string_view bytes);
+
+// Makes the folder `path` unless it is there already (through a link, too). False with errno
+// when it cannot be made, or when something else than a folder stands there (ENOTDIR).
+bool MakeFolder(const std::string& path);
+
 }  // namespace io

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace tarnova {
 
@@ -164,6 +165,8 @@ struct CalendarDate {
     bool july;
 };
 CalendarDate DateOf(int DayNo);
+// The date as the game writes it, "3 июля" (UTF-8).
+std::string DateText(int DayNo);
 
 // Grade 5..2 for the penalty points of a finished game, by the grade window's bands: none
 // points 5, up to 10 points 4, up to 15 points 3, 16 points 2. A count that no game reaches

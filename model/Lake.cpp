@@ -77,6 +77,11 @@ CalendarDate DateOf(int DayNo) {
     return DayNo > LastJuneDay ? CalendarDate{DayNo - LastJuneDay, true} : CalendarDate{DayNo, false};
 }
 
+std::string DateText(int DayNo) {
+    const CalendarDate date = DateOf(DayNo);
+    return std::to_string(date.day) + (date.july ? " июля" : " июня");
+}
+
 int GradeFor(int penaltyPoints) {
     if (penaltyPoints == 0) return 5;
     if (penaltyPoints <= 10) return 4;

@@ -92,10 +92,7 @@ QFont Font(int pixels, bool bold = false) {
     return font;
 }
 
-QString DateText(int dayNo) {
-    const CalendarDate date = DateOf(dayNo);
-    return QString::number(date.day) + (date.july ? QStringLiteral(" июля") : QStringLiteral(" июня"));
-}
+QString DateLabel(int dayNo) { return QString::fromStdString(DateText(dayNo)); }
 
 QString MoneyText(std::int32_t grn, std::int32_t kop) {
     const std::int64_t kopecks = Kopecks(grn, kop);
@@ -113,13 +110,13 @@ QString Summary(const GameRecord& r) {
     QString text = QStringLiteral("Оценка %1 · штрафных очков %2 · ").arg(r.grade).arg(r.penaltyPoints);
     const bool moneyGone = r.noMoneyDay > 0;
     if (moneyGone && Kopecks(r.moneyGrn, r.moneyKop) == 0)
-        text += QStringLiteral("денег нет с %1").arg(DateText(r.noMoneyDay));
+        text += QStringLiteral("денег нет с %1").arg(DateLabel(r.noMoneyDay));
     else
         text += QStringLiteral("осталось %1").arg(MoneyText(r.moneyGrn, r.moneyKop));
     if (moneyGone && Kopecks(r.moneyGrn, r.moneyKop) != 0)
-        text += QStringLiteral(" · денег не было с %1").arg(DateText(r.noMoneyDay));
+        text += QStringLiteral(" · денег не было с %1").arg(DateLabel(r.noMoneyDay));
     if (r.lastDay > 0 && r.lastDay < GameDays)
-        text += QStringLiteral(" · прервана %1").arg(DateText(r.lastDay));
+        text += QStringLiteral(" · прервана %1").arg(DateLabel(r.lastDay));
     return text;
 }
 
@@ -159,7 +156,7 @@ bool PanelBreaks(int panel, const GameState& s) {
 QCategoryAxis* DayAxis() {
     auto* axis = new QCategoryAxis;
     axis->setStartValue(0);
-    for (int day = 1; day <= AxisEndDay; day += 10) axis->append(DateText(day), day);
+    for (int day = 1; day <= AxisEndDay; day += 10) axis->append(DateLabel(day), day);
     axis->setRange(1, AxisEndDay);
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     return axis;

@@ -1,0 +1,58 @@
+// The journal of the games played in the window: every game that ends with its grade is written
+// as a record (io/RecordFile.h) into the games folder, so that the teacher's tools replay it.
+#pragma once
+
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "io/RecordFile.h"
+#include "model/GameRunner.h"
+
+class Journal : public tarnova::GameListener {
+public:
+    // Who plays on which computer.
+    struct Player {
+        std::string login;
+        std::string fullName;
+        std::string computer;
+    };
+    using Clock = std::function<std::time_t()>;
+
+    // Records go into `folder`, made when the first record is written.
+    Journal(std::string folder, Player player, Clock clock = {});
+
+    // GameListener: a game put in place, its cycles, its end.
+    void GameStarted(const tarnova::GameState& game) override;
+    void CycleStarted(int cycle, const tarnova::Decisions& decisions,
+                      const tarnova::GameState& game) override;
+    void GameFinished(const tarnova::GameState& finished, const tarnova::GameResult& result) override;
+
+    // The folder the records go into, and the path of the last record written (empty before).
+    const std::string& Folder() const { return folder; }
+    const std::string& LastRecord() const { return lastRecord; }
+
+    // The message of a record that could not be written, once per run: the first failure's
+    // message is handed out once, later failures none.
+    std::string TakeError();
+
+private:
+    bool Write(const io::RecordInfo& info, const std::string& text);
+
+    std::string folder;
+    Player player;
+    Clock clock;
+    std::vector<tarnova::Decisions> cycles;
+    std::time_t started = 0;
+    std::string lastRecord;
+    std::string pendingError;
+    bool failedBefore = false;
+};
+
+// The player and the computer as the system knows them.
+Journal::Player ThisPlayer();
+
+// Where the records go: the folder named by TARNOVA_GAMES when it is an absolute path (the
+// launcher sets it for a class folder), else the folder "games" in the working folder.
+std::string GamesFolder();
