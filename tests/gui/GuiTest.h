@@ -11,11 +11,13 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -55,6 +57,24 @@ public:
 private:
     QTemporaryDir dir;
     QString previous;
+};
+
+// A limit on the size of the files this process writes, for the time it lives. Past the limit a
+// write fails with EFBIG, as SIGXFSZ is ignored (the game ignores it too).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit limited = saved;
+        limited.rlim_cur = bytes;
+        ok = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &saved); }
+    bool ok = false;
+
+private:
+    rlimit saved{};
 };
 
 // Things a careless or hostile user can put in place of one of the game's files.

@@ -22,23 +22,7 @@ using guitest::SeenBox;
 
 using guitest::Obstacle;
 
-// A limit on the size of the files this process writes, for the time it lives. Past the limit a
-// write fails with EFBIG, as SIGXFSZ is ignored (the game ignores it too).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit limited = saved;
-        limited.rlim_cur = bytes;
-        ok = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &saved); }
-    bool ok = false;
-
-private:
-    rlimit saved{};
-};
+using guitest::FileSizeLimit;
 
 // How a write of the settings is made to fail.
 enum class Failure { Folder, FullDevice, SizeLimit };
