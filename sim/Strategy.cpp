@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "io/RecordFile.h"
+
 namespace tarnova {
 
 std::ptrdiff_t DescriptorSource::Read(char* buffer, std::size_t size) {
@@ -272,7 +274,24 @@ LineKind ParseLine(std::string_view line, Decisions& d, std::string& why) {
     return LineKind::Decisions;
 }
 
+// The header of a record is short; a file with more key lines than this keeps the first ones.
+constexpr std::size_t MaxHeaderLines = 64;
+
+void KeepHeaderLine(std::string_view line, RecordHeader& header) {
+    std::string key, value;
+    if (header.size() >= MaxHeaderLines || !io::ParseHeaderLine(line, key, value)) return;
+    for (const auto& kept : header)
+        if (kept.first == key) return;
+    header.emplace_back(std::move(key), std::move(value));
+}
+
 }  // namespace
+
+std::string HeaderValue(const RecordHeader& header, std::string_view key) {
+    for (const auto& [k, v] : header)
+        if (k == key) return v;
+    return {};
+}
 
 std::string ShownInMessage(std::string_view text) { return Printable(text); }
 
@@ -304,6 +323,7 @@ Strategy ReadStrategy(ByteSource& in) {
         std::string why;
         switch (ParseLine(reader.line(), d, why)) {
         case LineKind::Skipped:
+            if (result.cycles.empty()) KeepHeaderLine(reader.line(), result.header);
             break;
         case LineKind::Bad:
             return fail("line " + std::to_string(lineNo) + ": " + why);
@@ -324,7 +344,8 @@ Strategy ReadStrategyFd(int fd) {
     return ReadStrategy(in);
 }
 
-bool LoadStrategy(const std::string& path, std::vector<Decisions>& cycles, std::string& message) {
+bool LoadStrategy(const std::string& path, std::vector<Decisions>& cycles, std::string& message,
+                  RecordHeader* header) {
     Strategy strategy;
     std::string shown = "<stdin>";
     if (path == "-") {
@@ -356,6 +377,7 @@ bool LoadStrategy(const std::string& path, std::vector<Decisions>& cycles, std::
         return false;
     }
     cycles = std::move(strategy.cycles);
+    if (header) *header = std::move(strategy.header);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/GameState.h"
@@ -48,8 +49,15 @@ private:
 
 // The decisions of the first MaxCycles cycles in file order. On failure `cycles` is empty and
 // either `error` names the line and the field, or `readErrno` tells why the input could not be read.
+// The "# key: value" lines at the head of a record (io/RecordFile.h), in file order.
+using RecordHeader = std::vector<std::pair<std::string, std::string>>;
+
+// The value of a header key, or empty.
+std::string HeaderValue(const RecordHeader& header, std::string_view key);
+
 struct Strategy {
     std::vector<Decisions> cycles;
+    RecordHeader header;  // the header lines before the first decisions; each key once
     std::string error;  // one printable line such as "line 3: field 2 (PumpIn): ...", or empty
     int readErrno = 0;
 
@@ -72,6 +80,8 @@ std::string ArgumentInMessage(std::string_view argument);
 
 // Reads the strategy named on the command line, or standard input for "-". On failure returns
 // false with one line for the user in `message`, e.g. "plan.txt: line 3: field 2 (PumpIn): ...".
-bool LoadStrategy(const std::string& path, std::vector<Decisions>& cycles, std::string& message);
+// With `header`, the record's header lines too.
+bool LoadStrategy(const std::string& path, std::vector<Decisions>& cycles, std::string& message,
+                  RecordHeader* header = nullptr);
 
 }  // namespace tarnova

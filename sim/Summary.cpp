@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <set>
+#include <utility>
+
+#include "io/RecordFile.h"
 
 #include "sim/Output.h"
 #include "sim/Strategy.h"
@@ -24,41 +28,57 @@ std::string Joined(const std::string& folder, const std::string& name) {
     return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-// Adds the folder's *.txt files in the order of their names, or one row with the reason none
-// could be taken.
-void CollectFolder(const std::string& folder, std::vector<SummaryRow>& rows) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) {
-        rows.push_back({folder, {}, "cannot read folder '" + ShownInMessage(folder) + "': " +
-                                        std::strerror(errno)});
+// How deep a class folder may go: far more than a folder per class and per student.
+constexpr int MaxDepth = 16;
+
+// The folders already read, by device and inode, so that links that lead back are not followed
+// round and round.
+using Visited = std::set<std::pair<dev_t, ino_t>>;
+
+SummaryRow FolderError(const std::string& folder, const std::string& why) {
+    return {folder, {}, "cannot read folder '" + ShownInMessage(folder) + "': " + why, {}};
+}
+
+// Adds the folder's *.txt files and those of its folders, each folder's entries in the order of
+// their names; a folder that cannot be read gets a row with the reason.
+void CollectFolder(const std::string& folder, int depth, Visited& visited,
+                   std::vector<SummaryRow>& rows) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) {
+        rows.push_back(FolderError(folder, std::strerror(errno)));
         return;
     }
-    const std::size_t before = rows.size();
+    if (!visited.insert({st.st_dev, st.st_ino}).second) return;  // read already
+    if (depth > MaxDepth) {
+        rows.push_back(FolderError(folder, "folders nested too deep"));
+        return;
+    }
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) {
+        rows.push_back(FolderError(folder, std::strerror(errno)));
+        return;
+    }
     std::vector<std::string> names;
     errno = 0;
     while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name.size() > 4 && EndsWith(name, ".txt") && name[0] != '.') names.push_back(name);
+        if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
         errno = 0;
     }
     const int readError = errno;
     ::closedir(dir);
     if (readError != 0) {
-        rows.push_back({folder, {}, "cannot read folder '" + ShownInMessage(folder) + "': " +
-                                        std::strerror(readError)});
+        rows.push_back(FolderError(folder, std::strerror(readError)));
         return;
     }
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
-        // Folders inside are not looked into, whatever their names.
         const std::string path = Joined(folder, name);
-        struct stat st {};
-        if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
-        rows.push_back({path, {}, {}});
+        struct stat entry {};
+        if (::stat(path.c_str(), &entry) == 0 && S_ISDIR(entry.st_mode))
+            CollectFolder(path, depth + 1, visited, rows);
+        else if (name.size() > 4 && EndsWith(name, ".txt"))
+            rows.push_back({path, {}, {}, {}});
     }
-    if (rows.size() == before)
-        rows.push_back({folder, {}, "no strategy files (*.txt) in folder '" +
-                                        ShownInMessage(folder) + "'"});
 }
 
 }  // namespace
@@ -67,10 +87,16 @@ std::vector<SummaryRow> CollectStrategies(const std::vector<std::string>& names)
     std::vector<SummaryRow> rows;
     for (const std::string& name : names) {
         struct stat st {};
-        if (name != "-" && ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-            CollectFolder(name, rows);
-        else
-            rows.push_back({name, {}, {}});
+        if (name != "-" && ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            const std::size_t before = rows.size();
+            Visited visited;
+            CollectFolder(name, 0, visited, rows);
+            if (rows.size() == before)
+                rows.push_back({name, {}, "no strategy files (*.txt) in folder '" +
+                                              ShownInMessage(name) + "'", {}});
+        } else {
+            rows.push_back({name, {}, {}, {}});
+        }
     }
     return rows;
 }
@@ -86,14 +112,16 @@ void PlayStrategies(std::vector<SummaryRow>& rows) {
             continue;
         }
         std::vector<Decisions> cycles;
-        if (!LoadStrategy(row.file, cycles, row.error)) continue;
+        if (!LoadStrategy(row.file, cycles, row.error, &row.header)) continue;
         row.error.clear();
         row.result = RecordGame(cycles, false);
     }
 }
 
 std::string SummaryCsv(const std::vector<SummaryRow>& rows) {
-    std::string out = "file,grade,penalty,last_day,money_grn,money_kop,nomoney_day,error\n";
+    std::string out =
+        "file,grade,penalty,last_day,money_grn,money_kop,nomoney_day,error,player,computer,"
+        "finished\n";
     for (const SummaryRow& row : rows) {
         out += CsvField(row.file);
         if (row.error.empty()) {
@@ -105,12 +133,16 @@ std::string SummaryCsv(const std::vector<SummaryRow>& rows) {
             }
             out += ',';
             if (r.noMoneyDay != 0) out += std::to_string(r.noMoneyDay);
-            out += ",\n";
+            out += ',';
         } else {
             out += ",,,,,,,";
             out += CsvField(row.error);
-            out += '\n';
         }
+        for (const char* key : {io::RecordKeyPlayer, io::RecordKeyComputer, io::RecordKeyFinished}) {
+            out += ',';
+            out += CsvField(HeaderValue(row.header, key));
+        }
+        out += '\n';
     }
     return out;
 }

@@ -52,6 +52,7 @@ class tst_Lab : public QObject {
 private slots:
     void summaryOfAFolder();
     void summaryOfGoodFiles();
+    void summaryOfAClass();
     void plotOne();
     void plotSeveral();
     void badCommandLine_data();
@@ -65,7 +66,7 @@ void tst_Lab::summaryOfAFolder() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString folder = dir.filePath("class");
-    QVERIFY(QDir().mkpath(folder + "/sub.txt"));  // a folder among the files is no strategy
+    QVERIFY(QDir().mkpath(folder + "/sub.txt"));  // a folder, looked into, with nothing in it
     QVERIFY(Write(folder + "/b.txt", Largest));
     QVERIFY(Write(folder + "/a.txt", Idle));
     QVERIFY(Write(folder + "/c.txt", "0 0 0 0 3\n1 2 3\n"));
@@ -78,19 +79,20 @@ void tst_Lab::summaryOfAFolder() {
     QCOMPARE(r.exitCode, 2);  // c.txt and the pipe
     QVERIFY2(r.err.isEmpty(), r.err.constData());
     const QList<QByteArray> rows = r.out.split('\n');
-    QCOMPARE(rows.value(0), QByteArray("file,grade,penalty,last_day,money_grn,money_kop,nomoney_day,error"));
+    QCOMPARE(rows.value(0), QByteArray("file,grade,penalty,last_day,money_grn,money_kop,nomoney_day,"
+                                       "error,player,computer,finished"));
     const QByteArray f = QFile::encodeName(folder);
-    QCOMPARE(rows.value(1), f + "/a.txt,2,16,46,285,0,,");
-    QCOMPARE(rows.value(2), f + "/b.txt,3,12,60,0,0,33,");
+    QCOMPARE(rows.value(1), f + "/a.txt,2,16,46,285,0,,,,,");
+    QCOMPARE(rows.value(2), f + "/b.txt,3,12,60,0,0,33,,,,");
     // The same message as a plain run gives for the file.
     const QByteArray plain = RunSim({folder + "/c.txt"}).err.trimmed();
     QVERIFY(plain.startsWith("tarnova-sim: "));
     const QByteArray message = plain.mid(13);
     QVERIFY(!message.contains(',') && !message.contains('"'));  // so written without quotes
-    QCOMPARE(rows.value(3), f + "/c.txt,,,,,,," + message);
+    QCOMPARE(rows.value(3), f + "/c.txt,,,,,,," + message + ",,,");
     QVERIFY2(rows.value(4).startsWith(f + "/d.txt,,,,,,,") && rows.value(4).contains("not a regular file"),
              rows.value(4).constData());
-    QCOMPARE(rows.value(5), '"' + QFile::encodeName(named) + "\",2,16,46,285,0,,");
+    QCOMPARE(rows.value(5), '"' + QFile::encodeName(named) + "\",2,16,46,285,0,,,,,");
     QCOMPARE(rows.size(), 7);  // and the empty piece after the last line end
     QCOMPARE(rows.value(6), QByteArray());
 
@@ -125,6 +127,42 @@ void tst_Lab::summaryOfGoodFiles() {
         QCOMPARE(row[4] + ',' + row[5], FinalMoney(plain.out));
         QCOMPARE(row[3], plain.out.trimmed().split('\n').last().split(',').first());
     }
+}
+
+void tst_Lab::summaryOfAClass() {
+    // A class folder: a folder per student with the records of their games, a plain strategy
+    // beside them, a hidden file, and a link that leads back up.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString cls = dir.filePath("7b");
+    QVERIFY(QDir().mkpath(cls + "/ivanov/old"));
+    QVERIFY(QDir().mkpath(cls + "/petrova"));
+    const QByteArray header = "# record: tarnova 1\n# player: ivanov\n# name: Иван Иванов\n"
+                              "# computer: pc-3, by the window\n"
+                              "# started: 2026-12-12T09:05:11+03:00\n"
+                              "# finished: 2026-12-12T09:31:40+03:00\n# grade: 3\n";
+    QVERIFY(Write(cls + "/ivanov/2026-12-12_09-31-40_ivanov_pc-3.txt", header + Largest));
+    QVERIFY(Write(cls + "/ivanov/old/first.txt", "# player: ivanov\n" + Idle));
+    QVERIFY(Write(cls + "/ivanov/.hidden.txt", "not even read\n"));
+    QVERIFY(Write(cls + "/petrova/plan.txt", "# Petrova: plain notes\n" + Idle));
+    QVERIFY(Write(cls + "/a-plain.txt", Idle));
+    QVERIFY(QFile::link(cls, cls + "/petrova/back-to-class"));
+    QVERIFY(QFile::link(cls + "/petrova", cls + "/ivanov/to-petrova"));
+
+    const Run r = RunSim({"--summary", cls});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.err.isEmpty(), r.err.constData());
+    const QByteArray c = QFile::encodeName(cls);
+    QCOMPARE(r.out.trimmed().split('\n'),
+             (QList<QByteArray>{
+                 "file,grade,penalty,last_day,money_grn,money_kop,nomoney_day,error,player,"
+                 "computer,finished",
+                 c + "/a-plain.txt,2,16,46,285,0,,,,,",
+                 c + "/ivanov/2026-12-12_09-31-40_ivanov_pc-3.txt,3,12,60,0,0,33,,ivanov,"
+                     "\"pc-3, by the window\",2026-12-12T09:31:40+03:00",
+                 c + "/ivanov/old/first.txt,2,16,46,285,0,,,ivanov,,",
+                 // Petrova's folder through the link in Ivanov's, then not again.
+                 c + "/ivanov/to-petrova/plan.txt,2,16,46,285,0,,,,,"}));
 }
 
 void tst_Lab::plotOne() {
