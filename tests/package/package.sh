@@ -175,6 +175,7 @@ cp "$usr/bin/tarnova-start" "$prefix/bin/"
 cat >"$prefix/bin/tarnova" <<'EOF'
 #!/bin/sh
 { pwd -P; printf '%s\n' "$@"; } >"$STUB_LOG"
+printf '%s' "${TARNOVA_GAMES-unset}" >"$STUB_LOG.games"
 exit 7
 EOF
 chmod 755 "$prefix/bin/tarnova"
@@ -184,12 +185,13 @@ launcher=$prefix/bin/tarnova-start
 # Runs the launcher with the given environment in a fresh home; sets $status, $err, $log.
 home=$scratch/home
 run_launcher() {
-  rm -f "$scratch/stub.log"
+  rm -f "$scratch/stub.log" "$scratch/stub.log.games"
   (cd "$scratch" && env -i PATH="$PATH" STUB_LOG="$scratch/stub.log" "$@" \
     "$launcher" one "two words" >/dev/null 2>"$scratch/launcher.err")
   status=$?
   err=$(cat "$scratch/launcher.err")
   log=$(cat "$scratch/stub.log" 2>/dev/null)
+  games=$(cat "$scratch/stub.log.games" 2>/dev/null)
 }
 expect_game_in() {
   local folder=$1 what=$2
@@ -198,12 +200,25 @@ expect_game_in() {
   [ "$log" = "$(cd "$folder" 2>/dev/null && pwd -P)"$'\none\ntwo words' ] ||
     fail "$what: the game ran as '$log', not in $folder with the arguments"
   cmp -s "$folder/tarnova.txt" "$prefix/share/tarnova/tarnova.txt" || fail "$what: guide not copied"
+  [ "$(cat "$folder/tarnova.ini" 2>/dev/null)" = "I61" ] || fail "$what: no default settings"
+  [ "$games" = "unset" ] || fail "$what: records sent to '$games' without a class folder"
 }
 
 rm -rf "$home"; mkdir "$home"
 run_launcher HOME="$home"
 expect_game_in "$home/.local/share/tarnova" "XDG_DATA_HOME unset"
-[ -z "$(find "$home/.local/share/tarnova" -name '.tarnova.txt.*')" ] || fail "temporary guide left behind"
+[ -z "$(find "$home/.local/share/tarnova" -name '.tarnova.*')" ] || fail "temporary file left behind"
+
+# Settings already there are the player's: they stay, and so does a dangling link.
+printf 'K30' >"$home/.local/share/tarnova/tarnova.ini"
+run_launcher HOME="$home"
+[ "$(cat "$home/.local/share/tarnova/tarnova.ini")" = "K30" ] || fail "existing settings replaced"
+rm "$home/.local/share/tarnova/tarnova.ini"
+ln -s "$scratch/nowhere.ini" "$home/.local/share/tarnova/tarnova.ini"
+run_launcher HOME="$home"
+[ -L "$home/.local/share/tarnova/tarnova.ini" ] && [ ! -e "$scratch/nowhere.ini" ] ||
+  fail "a dangling link in place of the settings was written through or replaced"
+[ $status -eq 7 ] && [ -z "$err" ] || fail "dangling settings link: status $status, '$err'"
 
 # A guide already there is the teacher's: it stays as it is, and so does a dangling link.
 printf 'teacher guide' >"$home/.local/share/tarnova/tarnova.txt"
@@ -258,6 +273,46 @@ run_launcher HOME="$home"
   fail "missing installed guide: status $status, said '$err'"
 [ ! -e "$home/.local/share/tarnova/tarnova.txt" ] || fail "missing installed guide: something copied"
 mv "$scratch/guide.away" "$prefix/share/tarnova/tarnova.txt"
+
+# A class folder named by the school: the records go to the player's folder in it, made with the
+# player's rights; the player's earlier records are copied there and stay; one already there stays.
+conf=$scratch/xdg-conf
+mkdir -p "$conf/tarnova" "$scratch/class"
+printf '# the class of 7b\n  classfolder = %s  \n' "$scratch/class" >"$conf/tarnova/tarnova-start.conf"
+login=$(id -un)
+rm -rf "$home"; mkdir -p "$home/.local/share/tarnova/games" "$scratch/class/$login"
+printf 'first\n' >"$home/.local/share/tarnova/games/2026-12-01_a.txt"
+printf 'second\n' >"$home/.local/share/tarnova/games/2026-12-02_b.txt"
+printf 'in class already\n' >"$scratch/class/$login/2026-12-02_b.txt"
+run_launcher HOME="$home" XDG_CONFIG_DIRS="$scratch/elsewhere:$conf"
+[ $status -eq 7 ] && [ "$games" = "$scratch/class/$login" ] ||
+  fail "class folder: status $status, records to '$games' ($err)"
+[ "$(cat "$scratch/class/$login/2026-12-01_a.txt")" = "first" ] &&
+  [ "$(cat "$scratch/class/$login/2026-12-02_b.txt")" = "in class already" ] &&
+  [ "$(cat "$home/.local/share/tarnova/games/2026-12-01_a.txt")" = "first" ] &&
+  [ "$(cat "$home/.local/share/tarnova/games/2026-12-02_b.txt")" = "second" ] ||
+  fail "class folder: earlier records not copied as they should be"
+[ "$err" = "tarnova-start: 1 earlier record(s) of $home/.local/share/tarnova/games copied to $scratch/class/$login" ] ||
+  fail "class folder: said '$err'"
+[ -z "$(find "$scratch/class" -name '.*')" ] || fail "class folder: temporary file left behind"
+run_launcher HOME="$home" XDG_CONFIG_DIRS="$conf"
+[ $status -eq 7 ] && [ -z "$err" ] && [ "$games" = "$scratch/class/$login" ] ||
+  fail "class folder, second start: status $status, '$err', records to '$games'"
+# The player's folder in it is made when missing.
+rm -rf "$scratch/class/$login"
+run_launcher HOME="$home" XDG_CONFIG_DIRS="$conf"
+[ -d "$scratch/class/$login" ] && [ "$games" = "$scratch/class/$login" ] ||
+  fail "class folder: the player's folder was not made"
+# A class folder that is not there (a share not mounted) or not absolute: one line, own games/.
+for value in "$scratch/unmounted" "relative/class"; do
+  printf 'classfolder=%s\n' "$value" >"$conf/tarnova/tarnova-start.conf"
+  run_launcher HOME="$home" XDG_CONFIG_DIRS="$conf"
+  [ $status -eq 7 ] && [ "$games" = "unset" ] && [[ $err == "tarnova-start: "* ]] &&
+    [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] ||
+    fail "class folder '$value': status $status, records to '$games', said '$err'"
+  [ ! -e "$scratch/unmounted" ] && [ ! -e "$scratch/relative" ] ||
+    fail "class folder '$value': made a folder"
+done
 pass "launcher"
 
 # --- lintian ---------------------------------------------------------------------------------
