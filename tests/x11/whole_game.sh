@@ -4,12 +4,16 @@
 # fresh XDG_DATA_HOME, and plays only by keyboard and mouse through xdotool: the setup dialog set
 # to a 0.25 s day with the report off, decisions entered in "Ввод данных", cycles started with
 # "ЗАПУСК ЦИКЛА" until the grade (two zoom steps during the first cycle), a new game, and the exit
-# through "ВЫХОД" and OK. It checks the windows that appear, by caption and size, in order; the
-# main window's size at each zoom level; that every window, frame included, stands in the centre
-# of the screen within 2 px (the first message, the main window at each zoom level, the setup
-# dialog opened twice, the decisions, the report, the grade, the exit confirmation); and the
-# settings file in the per-user folder. Screenshots
-# of the main window, the report and the grade are kept in the folder ARTEFACTS.
+# through "ВЫХОД" and OK. It checks the windows that appear, by caption and size, in order (no
+# message comes before the main window: the launcher wrote the default settings); the main
+# window's size at each zoom level; that every window, frame included, stands in the centre of
+# the screen within 2 px (the main window at each zoom level, the setup dialog opened twice, the
+# decisions, the report, the grade, the exit confirmation); the settings file in the per-user
+# folder; and the record of the game in its games folder, which the installed tarnova-sim replays
+# to the grade, points and money the record states. Then the game is started once more without
+# the launcher, in a folder without settings: the first message comes before the main window, and
+# stands in the centre, framed as the window manager said it would be. Screenshots of the main
+# window, the report and the grade are kept in the folder ARTEFACTS.
 # Usage: whole_game.sh BUILD_DIR GUIDE ARTEFACTS
 set -u
 build=$1
@@ -75,13 +79,12 @@ zoom=0
 "$launcher" >"$work/game.log" 2>&1 &
 gpid=$!
 
-# A fresh per-user folder has no settings yet: the message first, then the main window.
-expect_window "Ошибка" ""
-box=$win
-check_centred "$box" "the first message, framed as the window manager said it would"
-press "$box" Return
+# A fresh per-user folder, into which the launcher writes the default settings: the main window
+# comes first, with no message before it.
 expect_window "$main_title" ""
 main=$win
+[ -z "$(xdotool search --name '^Ошибка$' 2>/dev/null)" ] || fail "a message came with the first start"
+[ "$(cat "$folder/tarnova.ini")" = "I61" ] || fail "the launcher wrote no default settings"
 size=$(window_size "$main")
 [ "${size%x*}" = 441 ] || fail "main window $size, not 441 wide"
 menubar=$((${size#*x} - 265))
@@ -153,6 +156,19 @@ keep "$grade" grade
 press "$grade" Return
 wait_gone "Оценка действий" || fail "the grade did not close"
 
+# The game's record, in the games folder beside tarnova.ini, replays to what it states.
+records=("$folder"/games/*.txt)
+[ ${#records[@]} -eq 1 ] && [ -f "${records[0]}" ] || fail "no single record in $folder/games: ${records[*]}"
+record=${records[0]}
+value() { sed -n "s/^# $1: //p" "$record"; }
+replay=$("$prefix/bin/tarnova-sim" "$record" 2>"$work/replay.err" | tail -n 1)
+[ "$(cat "$work/replay.err")" = "grade $(value grade), penalty points $(value penalty)" ] ||
+  fail "the record states grade $(value grade), $(value penalty) points; the replay: $(cat "$work/replay.err")"
+IFS=, read -r _ _ grn kop _ <<<"$replay"
+[ "$(value money)" = "$grn грн $kop коп" ] || fail "the record states $(value money); the replay $grn грн $kop коп"
+grep -v '^#' "$record" | sort -u | grep -qx '2000 3000 4 2 10' || fail "the record holds other decisions: $(cat "$record")"
+echo "record $(basename "$record"): grade $(value grade), $(value penalty) points, $(value money), replayed"
+
 # A new game from the menu, confirmed with Да.
 press "$main" ctrl+n
 expect_window "Новая игра" ""
@@ -170,11 +186,30 @@ press "$confirm" Return
 expect_clean_exit "the exit confirmation"
 
 order=$(printf '%s\n' "${seen[@]}" | sed 's/ [0-9]*x[0-9]*$//' | paste -sd '|')
-expected="Ошибка|$main_title|Настройка|Настройка|Ввод данных|$main_title|Отчет|Оценка действий|Новая игра|Выход"
+expected="$main_title|Настройка|Настройка|Ввод данных|$main_title|Отчет|Оценка действий|Новая игра|Выход"
 [ "$order" = "$expected" ] || fail "windows in the order $order, not $expected"
 printf 'seen: %s\n' "${seen[@]}"
 [ "$(cat "$folder/tarnova.ini")" = "K10" ] || fail "tarnova.ini holds '$(cat "$folder/tarnova.ini")' at the end, not K10"
 for shot in main main-zoomed report grade; do
   ls "$artefacts/$shot".* >/dev/null 2>&1 || fail "no screenshot $shot"
 done
+# Without the launcher, in a folder without settings, the first start keeps its message, shown
+# before the main window with the frame the window manager reported ahead.
+mkdir "$work/bare"
+cp "$guide" "$work/bare/tarnova.txt"
+(cd "$work/bare" && exec "$prefix/bin/tarnova") >"$work/game.log" 2>&1 &
+gpid=$!
+expect_window "Ошибка" ""
+box=$win
+check_centred "$box" "the first message, framed as the window manager said it would"
+press "$box" Return
+expect_window "$main_title" ""
+main=$win
+zoom=0
+click_main "$(button_x)" $((224 + 12))
+expect_window "Выход" "257x113"
+press "$win" Return
+expect_clean_exit "the exit confirmation of the game started without the launcher"
+[ "$(cat "$work/bare/tarnova.ini")" = "I61" ] || fail "the game without the launcher did not write its settings"
+
 echo "PASS: a whole game by keyboard and mouse through the installed launcher; tarnova.ini = K10"
