@@ -157,6 +157,26 @@ bool ResolveLinks(const std::string& path, std::string& target) {
     return false;
 }
 
+// Ends the write of a temporary file that `ok` says went well: flushes it to disk, closes it and
+// gives it the name `target` through `name`, then makes the new name itself durable (a failure
+// there leaves a complete file either way). On any failure the temporary file is removed and
+// errno tells why.
+bool Commit(Fd& tmp, const std::string& tmpName, const std::string& target, bool ok,
+            bool (*name)(const std::string& from, const std::string& to)) {
+    ok = ok && ::fsync(tmp.get()) == 0;
+    ok = tmp.Close() && ok;
+    ok = ok && name(tmpName, target);
+    if (!ok) {
+        const int saved = errno;
+        ::unlink(tmpName.c_str());
+        errno = saved;
+        return false;
+    }
+    Fd folder(::open(Folder(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.valid()) ::fsync(folder.get());
+    return true;
+}
+
 }  // namespace
 
 ReadStatus ReadWholeFile(const char* path, std::size_t limit, std::string& out) {
@@ -209,19 +229,9 @@ bool ReplaceFile(const char* path, std::string_view bytes, bool keepTail) {
         if (ok && ::geteuid() == 0 && (old.st_uid != 0 || old.st_gid != 0))
             ok = ::fchown(tmp.get(), old.st_uid, old.st_gid) == 0;
     }
-    ok = ok && ::fsync(tmp.get()) == 0;
-    ok = tmp.Close() && ok;
-    ok = ok && ::rename(tmpName.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        const int saved = errno;
-        ::unlink(tmpName.c_str());
-        errno = saved;
-        return false;
-    }
-    // Make the new name itself durable; a failure here leaves a complete file either way.
-    Fd folder(::open(Folder(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.valid()) ::fsync(folder.get());
-    return true;
+    return Commit(tmp, tmpName, target, ok, [](const std::string& from, const std::string& to) {
+        return ::rename(from.c_str(), to.c_str()) == 0;
+    });
 }
 
 namespace {
@@ -251,19 +261,7 @@ bool CreateNewFile(const std::string& path, std::string_view bytes) {
     std::string tmpName;
     Fd tmp = CreateTemporary(path, 0666, tmpName);
     if (!tmp.valid()) return false;
-    bool ok = WriteAll(tmp.get(), bytes.data(), bytes.size());
-    ok = ok && ::fsync(tmp.get()) == 0;
-    ok = tmp.Close() && ok;
-    ok = ok && NameIfFree(tmpName, path);
-    if (!ok) {
-        const int saved = errno;
-        ::unlink(tmpName.c_str());
-        errno = saved;
-        return false;
-    }
-    Fd folder(::open(Folder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.valid()) ::fsync(folder.get());
-    return true;
+    return Commit(tmp, tmpName, path, WriteAll(tmp.get(), bytes.data(), bytes.size()), NameIfFree);
 }
 
 bool MakeFolder(const std::string& path) {

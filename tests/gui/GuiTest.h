@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/Forms.h"
 #include "app/Program.h"
 
 namespace guitest {
@@ -278,6 +279,14 @@ inline QWidgetList VisibleTopLevels() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible()) list << w;
     return list;
+}
+
+// Ends a test of the game's windows: the answers still waiting are cancelled and the windows
+// destroyed. True when no top-level window is left on the screen.
+inline bool CloseForms() {
+    CancelPendingModals();
+    DestroyForms();
+    return VisibleTopLevels().isEmpty();
 }
 
 }  // namespace guitest

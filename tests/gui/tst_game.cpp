@@ -57,9 +57,7 @@ private slots:
 };
 
 void tst_Game::cleanup() {
-    guitest::CancelPendingModals();
-    DestroyForms();
-    QVERIFY2(guitest::VisibleTopLevels().isEmpty(), "a window was left open");
+    QVERIFY2(guitest::CloseForms(), "a window was left open");
 }
 
 void tst_Game::wholeGame_data() {

@@ -135,9 +135,7 @@ private slots:
 void tst_Journal::init() { qunsetenv("TARNOVA_GAMES"); }
 
 void tst_Journal::cleanup() {
-    guitest::CancelPendingModals();
-    DestroyForms();
-    QVERIFY2(guitest::VisibleTopLevels().isEmpty(), "a window was left open");
+    QVERIFY2(guitest::CloseForms(), "a window was left open");
 }
 
 void tst_Journal::recordReplays_data() {

@@ -48,9 +48,7 @@ private slots:
 };
 
 void tst_Russian::cleanup() {
-    guitest::CancelPendingModals();
-    DestroyForms();
-    QVERIFY2(guitest::VisibleTopLevels().isEmpty(), "a window was left open");
+    QVERIFY2(guitest::CloseForms(), "a window was left open");
 }
 
 void tst_Russian::contextMenus_data() {

@@ -80,9 +80,7 @@ private slots:
 };
 
 void tst_Settings::cleanup() {
-    guitest::CancelPendingModals();
-    DestroyForms();
-    QVERIFY2(guitest::VisibleTopLevels().isEmpty(), "a window was left open");
+    QVERIFY2(guitest::CloseForms(), "a window was left open");
 }
 
 void tst_Settings::reader_data() {
