@@ -92,6 +92,11 @@ QFont Font(int pixels, bool bold = false) {
     return font;
 }
 
+// A strategy's name as the chart shows it: control characters, invisible ones and bytes that are
+// not UTF-8 written as \xNN, as the messages write them, so that every text of an SVG chart is
+// one that XML allows.
+QString ShownName(const std::string& name) { return QString::fromStdString(ShownInMessage(name)); }
+
 QString DateLabel(int dayNo) { return QString::fromStdString(DateText(dayNo)); }
 
 QString MoneyText(std::int32_t grn, std::int32_t kop) {
@@ -298,7 +303,7 @@ ChartFormat ChartFormatOf(std::string_view path) {
 
 std::string ChartFormatMessage(const std::string& path) {
     if (ChartFormatOf(path) != ChartFormat::Unknown) return {};
-    return path + ": a chart file name must end in .png or .svg";
+    return ShownInMessage(path) + ": a chart file name must end in .png or .svg";
 }
 
 void UseOffscreenPlatform() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
@@ -328,12 +333,12 @@ ChartDrawing::ChartDrawing(const std::vector<ChartGame>& all) : scene_(std::make
     s.scene.setBackgroundBrush(Qt::white);
 
     if (games.size() == 1) {
-        s.titleName = QString::fromStdString(games[0].name);
+        s.titleName = ShownName(games[0].name);
         s.title = s.titleName + QStringLiteral(": ") + Summary(games[0].record);
     } else {
         s.title = QStringLiteral("Сравнение стратегий: %1").arg(games.size());
         for (const ChartGame& game : games) {
-            s.legendNames << QString::fromStdString(game.name);
+            s.legendNames << ShownName(game.name);
             s.legendSummaries << Summary(game.record);
             s.legend << s.legendNames.constLast() + QStringLiteral(" — ") + s.legendSummaries.constLast();
         }
@@ -525,19 +530,21 @@ QImage ChartDrawing::Render() const {
 
 // ---------------------------------------------------------------------------------------------
 
-std::string DrawChart(const std::vector<ChartGame>& games, const std::string& path) {
-    const ChartFormat format = ChartFormatOf(path);
-    if (format == ChartFormat::Unknown) return ChartFormatMessage(path);
-    if (games.empty()) return path + ": no strategy to draw";
+std::string DrawChart(const std::vector<ChartGame>& games, const std::string& file) {
+    const ChartFormat format = ChartFormatOf(file);
+    if (format == ChartFormat::Unknown) return ChartFormatMessage(file);
+    const char* path = file.c_str();
+    const std::string shown = ShownInMessage(file);
+    if (games.empty()) return shown + ": no strategy to draw";
     if (games.size() > std::size_t(MaxChartGames))
-        return path + ": at most " + std::to_string(MaxChartGames) + " strategies fit in one chart";
+        return shown + ": at most " + std::to_string(MaxChartGames) + " strategies fit in one chart";
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
-        return path + ": drawing a chart needs a QApplication";
+        return shown + ": drawing a chart needs a QApplication";
 
     // A folder or a device in the file's place is refused before the drawing starts.
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        return path + ": cannot write: " + (S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file");
+    if (::stat(path, &st) == 0 && !S_ISREG(st.st_mode))
+        return shown + ": cannot write: " + (S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file");
 
     const ChartDrawing drawing(games);
     QByteArray bytes;
@@ -546,25 +553,26 @@ std::string DrawChart(const std::vector<ChartGame>& games, const std::string& pa
     if (format == ChartFormat::Png) {
         QImageWriter writer(&buffer, "png");
         if (!writer.write(drawing.Render()))
-            return path + ": cannot make the PNG: " + writer.errorString().toStdString();
+            return shown + ": cannot make the PNG: " + writer.errorString().toStdString();
     } else {
         QSvgGenerator svg;
         svg.setOutputDevice(&buffer);
         svg.setSize(QSize(ChartWidth, ChartHeight));
         svg.setViewBox(QRect(0, 0, ChartWidth, ChartHeight));
         svg.setResolution(96);
-        svg.setTitle(drawing.Title());
+        // Qt writes the title into the SVG as it is given; the drawn texts it escapes itself.
+        svg.setTitle(drawing.Title().toHtmlEscaped());
         QPainter painter;
-        if (!painter.begin(&svg)) return path + ": cannot make the SVG";
+        if (!painter.begin(&svg)) return shown + ": cannot make the SVG";
         drawing.Paint(painter);
-        if (!painter.end()) return path + ": cannot make the SVG";
+        if (!painter.end()) return shown + ": cannot make the SVG";
     }
     buffer.close();
     if (format == ChartFormat::Svg) SizeInPixels(bytes);
 
     errno = 0;
-    if (!io::ReplaceFile(path.c_str(), std::string_view(bytes.constData(), std::size_t(bytes.size()))))
-        return path + ": cannot write: " + std::strerror(errno != 0 ? errno : EIO);
+    if (!io::ReplaceFile(path, std::string_view(bytes.constData(), std::size_t(bytes.size()))))
+        return shown + ": cannot write: " + std::strerror(errno != 0 ? errno : EIO);
     return {};
 }
 

@@ -43,8 +43,12 @@ std::string GradeLine(int grade, int penaltyPoints) {
 }
 
 std::string CsvField(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-    std::string out = "\"";
+    // A spreadsheet takes a cell that starts with one of these for a formula ("=HYPERLINK(...)",
+    // "-1+1"); a leading quote inside the quoted cell makes it show the text instead. A lone "-"
+    // (standard input) is no formula.
+    const bool formula = text.size() > 1 && std::string_view("=+-@").find(text[0]) != std::string_view::npos;
+    if (!formula && text.find_first_of(",\"\r\n\t") == std::string_view::npos) return std::string(text);
+    std::string out = formula ? "\"'" : "\"";
     for (char c : text) {
         if (c == '"') out += '"';
         out += c;

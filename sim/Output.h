@@ -20,8 +20,10 @@ bool WriteOutput(std::string_view text, const char* what);
 // The grade line of a played game: "grade G, penalty points P\n".
 std::string GradeLine(int grade, int penaltyPoints);
 
-// A field of a CSV row: the text, in quotes (doubled inside) when it holds a comma, a quote or a
-// line break.
+// A field of a CSV row: the text, in quotes (doubled inside) when it holds a comma, a quote, a
+// tab or a line break; a text that a spreadsheet would take for a formula (one that starts with
+// '=', '+', '-' or '@') in quotes after a leading "'", so that it shows as text. Text from outside
+// is made printable first (ShownInMessage), so that the CSV stays valid UTF-8.
 std::string CsvField(std::string_view text);
 
 // "tarnova-sim: " + line + "\n" on standard error, written by length.

@@ -51,11 +51,12 @@ int RunPlot(const Options& o, int argc, char** argv) {
             std::size_t line = 0;
             for (std::size_t end; (end = one.find('\n', line)) != std::string::npos; line = end + 1) {
                 if (line == 0 && !trace.empty()) continue;  // one header for all
-                trace += line == 0 ? std::string("file") : CsvField(game.name);
+                trace += line == 0 ? std::string("file") : CsvField(ShownInMessage(game.name));
                 trace += ',';
                 trace.append(one, line, end + 1 - line);
             }
-            grades += game.name + ": " + GradeLine(game.record.grade, game.record.penaltyPoints);
+            grades += ShownInMessage(game.name) + ": " +
+                      GradeLine(game.record.grade, game.record.penaltyPoints);
         }
     }
     if (!o.quiet && !WriteOutput(trace, "trace")) return 1;

@@ -123,7 +123,7 @@ std::string SummaryCsv(const std::vector<SummaryRow>& rows) {
         "file,grade,penalty,last_day,money_grn,money_kop,nomoney_day,error,player,computer,"
         "finished\n";
     for (const SummaryRow& row : rows) {
-        out += CsvField(row.file);
+        out += CsvField(ShownInMessage(row.file));
         if (row.error.empty()) {
             const GameRecord& r = row.result;
             for (long v : {long(r.grade), long(r.penaltyPoints), long(r.lastDay), long(r.moneyGrn),
@@ -140,7 +140,7 @@ std::string SummaryCsv(const std::vector<SummaryRow>& rows) {
         }
         for (const char* key : {io::RecordKeyPlayer, io::RecordKeyComputer, io::RecordKeyFinished}) {
             out += ',';
-            out += CsvField(HeaderValue(row.header, key));
+            out += CsvField(ShownInMessage(HeaderValue(row.header, key)));
         }
         out += '\n';
     }

@@ -114,6 +114,8 @@ private slots:
     void summary();
     void refusals_data();
     void refusals();
+    void svgOfHostileNames_data();
+    void svgOfHostileNames();
 };
 
 void tst_Chart::format_data() {
@@ -365,6 +367,57 @@ void tst_Chart::refusals() {
     QVERIFY(!message.contains('\n'));
     QCOMPARE(Entries(dir.path()), before);
     if (setup == Setup::FolderInPlace) QVERIFY(QFileInfo(path).isDir());
+}
+
+void tst_Chart::svgOfHostileNames_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<int>("games");
+    const QList<QPair<const char*, QByteArray>> names{
+        {"standard input", "<stdin>"},
+        {"markup characters", "a&b<c>\"d'.txt"},
+        {"a script in the title", "x</title><script>alert(1)</script><title>x/plan.txt"},
+        {"control bytes", "plan\x01\x1b[31mred\x7f.txt"},
+        {"not UTF-8", "plan\xff\xfe\xc3.txt"},
+        {"a noncharacter", "plan\xef\xbf\xbe.txt"},
+        {"an entity", "&amp;&#0;&lt;.txt"},
+    };
+    for (const auto& [what, name] : names)
+        for (int games : {1, 3}) QTest::addRow("%s, %d game(s)", what, games) << name << games;
+}
+
+void tst_Chart::svgOfHostileNames() {
+    // Every text of the chart, the title and the legend among them, is one that XML allows, with
+    // its markup escaped: the file parses, and holds no element that the name smuggled in.
+    QFETCH(QByteArray, name);
+    QFETCH(int, games);
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("chart.svg").toStdString();
+    std::vector<ChartGame> all;
+    for (int n = 0; n < games; ++n) all.push_back(Game(name.toStdString(), n == 1 ? Idle : Steady));
+    QCOMPARE(QString::fromStdString(DrawChart(all, path)), QString());
+
+    QFile f(QString::fromStdString(path));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&f);
+    QStringList elements;
+    QString title;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement()) continue;
+        elements << xml.name().toString();
+        if (xml.name() == QStringLiteral("title") && title.isEmpty()) title = xml.readElementText();
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(elements.count(QStringLiteral("title")), 1);
+    QCOMPARE(elements.count(QStringLiteral("script")), 0);
+    QCOMPARE(elements.first(), QStringLiteral("svg"));
+    // The name stands in the title as the messages show it.
+    const QString shown = QString::fromStdString(ShownInMessage(name.toStdString()));
+    if (games == 1) QVERIFY2(title.startsWith(shown + QStringLiteral(": ")), qPrintable(title));
+    // The drawn texts hold the name too, escaped by the SVG writer: it reads back whole.
+    f.seek(0);
+    const QByteArray svg = f.readAll();
+    QVERIFY2(svg.contains(shown.toHtmlEscaped().toUtf8()), "the name is not drawn as shown");
 }
 
 QTEST_MAIN(tst_Chart)

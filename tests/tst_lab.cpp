@@ -53,6 +53,7 @@ private slots:
     void summaryOfAFolder();
     void summaryOfGoodFiles();
     void summaryOfAClass();
+    void csvIsSafeInASpreadsheet();
     void plotOne();
     void plotSeveral();
     void badCommandLine_data();
@@ -163,6 +164,48 @@ void tst_Lab::summaryOfAClass() {
                  c + "/ivanov/old/first.txt,2,16,46,285,0,,,ivanov,,",
                  // Petrova's folder through the link in Ivanov's, then not again.
                  c + "/ivanov/to-petrova/plan.txt,2,16,46,285,0,,,,,"}));
+}
+
+void tst_Lab::csvIsSafeInASpreadsheet() {
+    // Cells that a spreadsheet would take for formulas show as text; bytes that are not UTF-8 and
+    // control characters are escaped as the messages escape them, so the CSV is valid UTF-8.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QList<QByteArray> names{"=1+1.txt", "+1.txt", "-2.txt", "@SUM(A1).txt",
+                                  "=HYPERLINK(\"http:x\",\"ссылка\").txt", "tab\tand\rcr\x01.txt"};
+    QStringList args{"--summary", "--"};
+    for (const QByteArray& name : names) {
+        QVERIFY(Write(dir.filePath(QFile::decodeName(name)), Idle));
+        args << QFile::decodeName(name);
+    }
+    QVERIFY(Write(dir.filePath("record.txt"),
+                  "# player: =1+1\n# computer: @evil\xff\x01\n# finished: -3\n" + Idle));
+    args << "record.txt";
+    const auto inFolder = [&](QProcess& p) { p.setWorkingDirectory(dir.path()); };
+    const Run r = RunCommand(QStringList{"SIM"} + args, {}, inFolder);
+    QCOMPARE(r.exitCode, 0);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    (void)QString(utf8(r.out));
+    QVERIFY2(!utf8.hasError(), "the summary is not valid UTF-8");
+    const QList<QByteArray> rows = r.out.trimmed().split('\n');
+    const QByteArray tail = ",2,16,46,285,0,,,";
+    QCOMPARE(rows.mid(1), (QList<QByteArray>{
+                              "\"'=1+1.txt\"" + tail + ",,",
+                              "\"'+1.txt\"" + tail + ",,",
+                              "\"'-2.txt\"" + tail + ",,",
+                              "\"'@SUM(A1).txt\"" + tail + ",,",
+                              "\"'=HYPERLINK(\"\"http:x\"\",\"\"ссылка\"\").txt\"" + tail + ",,",
+                              "tab\\x09and\\x0dcr\\x01.txt" + tail + ",,",
+                              "record.txt" + tail + "\"'=1+1\",\"'@evil\\xff\\x01\",\"'-3\""}));
+
+    // The merged trace of several charted games names each in its first column the same way.
+    const Run plot = RunCommand({"SIM", "--plot", "c.png", "--", "=1+1.txt", "-2.txt"}, {}, inFolder);
+    QCOMPARE(plot.exitCode, 0);
+    const QList<QByteArray> trace = plot.out.split('\n');
+    QVERIFY2(trace.value(1).startsWith("\"'=1+1.txt\",1,"), trace.value(1).constData());
+    QVERIFY(std::any_of(trace.begin(), trace.end(), [](const QByteArray& row) {
+        return row.startsWith("\"'-2.txt\",1,");
+    }));
 }
 
 void tst_Lab::plotOne() {
