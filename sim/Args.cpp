@@ -2,6 +2,7 @@
 
 #include "sim/Args.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <csignal>
@@ -145,6 +146,10 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
     }
     if (seenSearchOption && o.mode != Mode::Best) {
         error = "--seed, --seconds, --threads and --games go with --best only";
+        return {};
+    }
+    if (std::count(o.inputs.begin(), o.inputs.end(), "-") > 1) {
+        error = "standard input ('-') can be read only once";
         return {};
     }
     switch (o.mode) {

@@ -33,7 +33,11 @@ int RunPlot(const Options& o, int argc, char** argv) {
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
         if (type == QtCriticalMsg || type == QtFatalMsg) Complain(text.toStdString());
     });
-    QApplication app(argc, argv);
+    // Qt reads options of its own from the command line it is given ("-platform", say); the
+    // user's arguments are strategy files, so it is given the program's name alone.
+    int qtArgc = 1;
+    char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("tarnova-plot"), nullptr};
+    QApplication app(qtArgc, qtArgv);
     message = DrawChart(games, o.plotFile);
     if (!message.empty()) {
         Complain(message);

@@ -22,12 +22,15 @@ int StartPlotProgram(char** argv) {
     std::string folder(self, std::size_t(n));
     folder.erase(folder.rfind('/') + 1);
     const std::string candidates[] = {folder + "tarnova-plot", folder + TARNOVA_PLOT_FROM_BINDIR};
-    int error = ENOENT;
+    // The reason told is that of the first candidate that is there at all: a chart program that
+    // may not be run says so, not that there is none.
+    int error = 0;
     for (const std::string& program : candidates) {
-        if (::access(program.c_str(), X_OK) != 0) continue;
-        argv[0] = const_cast<char*>(program.c_str());
-        ::execv(program.c_str(), argv);
-        error = errno;
+        if (::access(program.c_str(), X_OK) == 0) {
+            argv[0] = const_cast<char*>(program.c_str());
+            ::execv(program.c_str(), argv);
+        }
+        if (error == 0 || error == ENOENT) error = errno;
     }
     Complain("cannot start the chart program " + candidates[1] + ": " + std::strerror(error));
     return 2;

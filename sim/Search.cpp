@@ -14,6 +14,7 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "model/GameRunner.h"
@@ -173,7 +174,9 @@ std::uint64_t ThreadSeed(std::uint64_t seed, unsigned index) {
 
 SearchResult FindBestStrategy(const SearchOptions& options,
                               const std::function<void(const SearchProgress&)>& progress) {
-    const unsigned threads = std::max(1u, options.threads);
+    // More threads than games would each play a game of their own all the same.
+    unsigned threads = std::max(1u, options.threads);
+    if (options.games != 0 && options.games < threads) threads = unsigned(options.games);
     const Clock::time_point start = Clock::now();
     const Clock::time_point until =
         start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.seconds));
@@ -186,13 +189,24 @@ SearchResult FindBestStrategy(const SearchOptions& options,
         workers.push_back(std::move(w));
     }
     std::atomic<bool> stop{false};
-    std::atomic<unsigned> running{threads};
+    std::atomic<unsigned> running{0};
     std::vector<std::thread> pool;
-    for (auto& w : workers)
-        pool.emplace_back([&, worker = w.get()] {
-            Search(*worker, until, stop);
+    SearchResult result;
+    // A thread that cannot start (a limit on processes or memory) leaves its share undone; the
+    // search goes on with those that did start.
+    for (auto& w : workers) {
+        running.fetch_add(1);
+        try {
+            pool.emplace_back([&, worker = w.get()] {
+                Search(*worker, until, stop);
+                running.fetch_sub(1);
+            });
+        } catch (const std::system_error& e) {
             running.fetch_sub(1);
-        });
+            if (result.threadError.empty()) result.threadError = e.code().message();
+        }
+    }
+    result.threads = unsigned(pool.size());
 
     auto bestSoFar = [&](Line& best) {
         bool any = false;
@@ -210,6 +224,7 @@ SearchResult FindBestStrategy(const SearchOptions& options,
     Clock::time_point lastShown = start;
     while (running.load() != 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (options.interrupt && options.interrupt->load()) stop.store(true);
         if (progress && Clock::now() - lastShown >= std::chrono::milliseconds(250)) {
             lastShown = Clock::now();
             Line best;
@@ -222,8 +237,7 @@ SearchResult FindBestStrategy(const SearchOptions& options,
 
     // The threads in order, the first of equals kept: the same for the same options.
     Line best;
-    bestSoFar(best);
-    SearchResult result;
+    if (!bestSoFar(best)) return result;  // no thread started
     result.cycles.assign(best.cycles.begin(), best.cycles.begin() + best.used);
     result.penaltyPoints = best.penaltyPoints;
     result.grade = GradeFor(best.penaltyPoints);

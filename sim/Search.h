@@ -1,6 +1,7 @@
 // The search for the best strategy: the best grade, and among equal grades the most money left.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,9 +14,13 @@ namespace tarnova {
 struct SearchOptions {
     std::uint64_t seed = 1;
     double seconds = 10;      // stops when this time is up ...
-    unsigned threads = 1;
-    std::uint64_t games = 0;  // ... or after this many games in all (0: no such limit)
+    unsigned threads = 1;     // (never more than the games, when they are limited)
+    std::uint64_t games = 0;  // ... or after this many games in all (0: no such limit) ...
+    const std::atomic<bool>* interrupt = nullptr;  // ... or when this turns true
 };
+
+// The threads a search uses when none are asked for: one per core, at most this many.
+inline constexpr unsigned MaxDefaultThreads = 32;
 
 struct SearchResult {
     std::vector<Decisions> cycles;  // one line per cycle the game plays
@@ -25,6 +30,8 @@ struct SearchResult {
     std::int32_t moneyKop = 0;
     std::uint64_t games = 0;  // games tried in all threads
     double seconds = 0;       // time the search took
+    unsigned threads = 0;     // threads that ran; fewer than asked when some could not start
+    std::string threadError;  // why the first thread that could not start did not
 };
 
 // What the search has done so far, for a progress line.

@@ -3,6 +3,9 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <csignal>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -44,13 +47,30 @@ int RunSummary(const Options& o) {
     return 0;
 }
 
+// Set by SIGINT and SIGTERM while the search runs: it then stops and still prints its best.
+std::atomic<bool> interrupted{false};
+std::atomic<int> interruptSignal{0};
+
+void Interrupt(int signal) {
+    interruptSignal.store(signal);
+    interrupted.store(true);
+}
+
 int RunBest(const Options& o) {
     SearchOptions search;
     search.seed = o.seed;
     search.seconds = o.seconds;
     search.games = o.games;
-    search.threads = o.threads != 0 ? o.threads : std::max(1u, std::thread::hardware_concurrency());
-    // Progress only where somebody watches: on a terminal, one line rewritten in place.
+    search.threads = o.threads != 0 ? o.threads
+                                    : std::clamp(std::thread::hardware_concurrency(), 1u, MaxDefaultThreads);
+    search.interrupt = &interrupted;
+    struct sigaction action {};
+    action.sa_handler = Interrupt;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM}) ::sigaction(signal, &action, nullptr);
+
+    // Progress only where somebody watches: on a terminal, one line rewritten in place. It is a
+    // courtesy: a standard error that cannot be written changes nothing of the outcome.
     const bool terminal = ::isatty(STDERR_FILENO) == 1;
     std::function<void(const SearchProgress&)> progress;
     if (terminal)
@@ -64,12 +84,22 @@ int RunBest(const Options& o) {
         };
     const SearchResult found = FindBestStrategy(search, progress);
     if (terminal) WriteAll(stderr, "\n");
+    if (found.threads == 0) {
+        Complain("cannot start a thread for the search: " + found.threadError);
+        return 1;
+    }
+    if (found.threads < std::min<std::uint64_t>(search.threads, o.games != 0 ? o.games : search.threads))
+        Complain("started " + std::to_string(found.threads) + " of " +
+                 std::to_string(search.threads) + " threads (" + found.threadError +
+                 "); searching with those");
+    // Stopped by a signal, the search still gives the best strategy it found, whole.
     if (!WriteOutput(StrategyText(found, o.seed), "strategy")) return 1;
     char stats[160];
     std::snprintf(stats, sizeof stats, "searched %llu games in %.1f s (%.0f games/s) on %u threads\n",
                   static_cast<unsigned long long>(found.games), found.seconds,
-                  found.seconds > 0 ? double(found.games) / found.seconds : 0.0, search.threads);
-    return WriteAll(stderr, stats) == 0 ? 0 : 1;
+                  found.seconds > 0 ? double(found.games) / found.seconds : 0.0, found.threads);
+    WriteAll(stderr, stats);
+    return interrupted.load() ? 128 + interruptSignal.load() : 0;
 }
 
 }  // namespace

@@ -5,9 +5,15 @@
 #include <QtTest>
 
 #include <QImage>
+#include <QStandardPaths>
 #include <QSvgRenderer>
 
 #include <sys/stat.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "tests/SimRun.h"
 
@@ -61,6 +67,12 @@ private slots:
     void bestIsRepeatable_data();
     void bestIsRepeatable();
     void bestFindsGradeFive();
+    void bestStopsOnASignal_data();
+    void bestStopsOnASignal();
+    void bestWithThreadsThatCannotStart();
+    void bestWithFewGamesOrNoStandardError();
+    void plotTakesNoQtOptions();
+    void plotProgramThatCannotRun();
 };
 
 void tst_Lab::summaryOfAFolder() {
@@ -281,6 +293,9 @@ void tst_Lab::badCommandLine_data() {
     QTest::newRow("seed missing") << QStringList{"--best", "--seed"} << QByteArray("--seed needs a number") << "";
     QTest::newRow("summary of nothing") << QStringList{"--summary"} << QByteArray("--summary needs at least one") << "";
     QTest::newRow("two files to a plain run") << QStringList{"S", "S"} << QByteArray("too many arguments") << "";
+    QTest::newRow("standard input twice to the summary") << QStringList{"--summary", "-", "-"} << QByteArray("standard input ('-') can be read only once") << "";
+    QTest::newRow("standard input twice to a chart") << QStringList{"--plot", "D/x.png", "-", "S", "-"} << QByteArray("can be read only once") << "D/x.png";
+    QTest::newRow("a chart name with an escape sequence") << QStringList{"--plot", "D/\x1b[2Jx.jpg", "S"} << QByteArray("D/\\x1b[2Jx.jpg: a chart file name must end in .png or .svg") << "";
 }
 
 void tst_Lab::badCommandLine() {
@@ -345,6 +360,92 @@ void tst_Lab::bestFindsGradeFive() {
     QCOMPARE(replay.exitCode, 0);
     QCOMPARE(replay.err.trimmed(), QByteArray("grade 5, penalty points 0"));
     QCOMPARE(FinalMoney(replay.out), (claim.captured(3) + ',' + claim.captured(4)).toUtf8());
+}
+
+void tst_Lab::bestStopsOnASignal_data() {
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<int>("status");
+    QTest::newRow("Ctrl-C") << int(SIGINT) << 130;
+    QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
+}
+
+void tst_Lab::bestStopsOnASignal() {
+    // Stopped by a signal, the search prints the best strategy it found, whole, and says by its
+    // status that it was stopped.
+    QFETCH(int, signal);
+    QFETCH(int, status);
+    QProcess p;
+    p.start(Sim, {"--best", "--seconds", "120"});
+    QVERIFY(p.waitForStarted());
+    QTest::qWait(2000);
+    QVERIFY(::kill(pid_t(p.processId()), signal) == 0);
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), status);
+    const QByteArray out = p.readAllStandardOutput();
+    QVERIFY2(!Decisions(out).isEmpty(), out.constData());
+    // What the header claims, the strategy plays to.
+    const QRegularExpressionMatch claim =
+        QRegularExpression("# grade (\\d), penalty points (\\d+), money left (\\d+) grn (\\d+) kop")
+            .match(QString::fromUtf8(out));
+    QVERIFY2(claim.hasMatch(), out.constData());
+    const Run replay = RunSim({"-"}, out);
+    QCOMPARE(replay.err.trimmed(),
+             ("grade " + claim.captured(1) + ", penalty points " + claim.captured(2)).toUtf8());
+    QCOMPARE(FinalMoney(replay.out), (claim.captured(3) + "," + claim.captured(4)).toUtf8());
+}
+
+void tst_Lab::bestWithThreadsThatCannotStart() {
+    // Under a limit of address space that leaves room for some threads' stacks only, the search
+    // goes on with the threads that started and says so once.
+    if (qEnvironmentVariableIsSet("ASAN_OPTIONS"))
+        QSKIP("the sanitizers reserve more address space than any such limit leaves");
+    if (QStandardPaths::findExecutable("prlimit").isEmpty()) QSKIP("prlimit (util-linux) is needed");
+    const Run r = RunCommand({"prlimit", "--as=200000000", "SIM", "--best", "--threads", "25",
+                              "--games", "5000"});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(QRegularExpression("^tarnova-sim: started (\\d+) of 25 threads \\(.+\\); searching with those\\n")
+                 .match(QString::fromUtf8(r.err))
+                 .hasMatch(),
+             r.err.constData());
+    QCOMPARE(r.err.count("tarnova-sim:"), 1);
+    QVERIFY(!Decisions(r.out).isEmpty());
+}
+
+void tst_Lab::bestWithFewGamesOrNoStandardError() {
+    // One game is one game, however many threads are asked for.
+    const Run one = RunSim({"--best", "--games", "1", "--threads", "1024"});
+    QCOMPARE(one.exitCode, 0);
+    QVERIFY2(one.err.contains("searched 1 games") && one.err.contains("on 1 threads"), one.err.constData());
+    // The report on standard error is a courtesy: without it the strategy is still the outcome.
+    const Run closed = RunCommand({"sh", "-c", "exec \"$0\" --best --games 200 2>&-", "SIM"});
+    QCOMPARE(closed.exitCode, 0);
+    QVERIFY(!Decisions(closed.out).isEmpty());
+}
+
+void tst_Lab::plotTakesNoQtOptions() {
+    // Strategy files whose names are Qt's own options are strategy files, nothing else.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const char* name : {"-platform", "xcb", "-style"}) QVERIFY(Write(dir.filePath(name), Idle));
+    const auto inFolder = [&](QProcess& p) { p.setWorkingDirectory(dir.path()); };
+    const Run r =
+        RunCommand({"SIM", "--plot", "c.png", "--quiet", "--", "-platform", "xcb", "-style"}, {}, inFolder);
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(QFileInfo(dir.filePath("c.png")).size() > 0);
+}
+
+void tst_Lab::plotProgramThatCannotRun() {
+    // A chart program that is there but may not be run is reported as such.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QFile::copy(Sim, dir.filePath("tarnova-sim")));
+    QVERIFY(QFile::setPermissions(dir.filePath("tarnova-sim"), QFile::ReadOwner | QFile::ExeOwner));
+    QVERIFY(Write(dir.filePath("tarnova-plot"), "#!/bin/sh\n"));  // not executable
+    QVERIFY(Write(dir.filePath("S"), Idle));
+    const Run r = RunCommand({dir.filePath("tarnova-sim"), "--plot", dir.filePath("c.png"), dir.filePath("S")});
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY2(r.err.contains(std::strerror(EACCES)) && !r.err.contains(std::strerror(ENOENT)), r.err.constData());
 }
 
 QTEST_GUILESS_MAIN(tst_Lab)
