@@ -4,10 +4,13 @@
 
 #include "app/Forms.h"
 #include "app/Program.h"
+#include "io/SafeFile.h"
 
 int main(int argc, char** argv) {
-    // Past a file size limit a write fails and is reported; it does not end the program.
+    // Past a file size limit a write fails and is reported; it does not end the program. A
+    // signal that ends it in the middle of a write takes the write's temporary file with it.
     std::signal(SIGXFSZ, SIG_IGN);
+    io::RemoveTemporaryFilesOnSignals();
     const auto app = program::OpenApplication(argc, argv);
     const int status = program::RunGuarded([] {
         CreateForms();

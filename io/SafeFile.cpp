@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <string>
 
@@ -122,19 +124,52 @@ std::string Folder(const std::string& path) {
     return path.substr(0, slash);
 }
 
-// A temporary file beside `target`, created anew with `mode` (less the umask).
+// The temporary file being written, if any, for the signal handler below to remove. One at a time:
+// the programs write their files from one thread.
+char pendingTemporary[PATH_MAX];
+volatile std::sig_atomic_t pendingSet = 0;
+
+void ForgetTemporary() { pendingSet = 0; }
+
+void RemoveTemporaryAndDie(int signal) {
+    if (pendingSet) ::unlink(pendingTemporary);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+// A temporary file beside `target`, created anew with `mode` (less the umask). Its name is short
+// and does not grow with the target's, so that any name the file system takes can be written.
 Fd CreateTemporary(const std::string& target, mode_t mode, std::string& name) {
     static std::atomic<unsigned> counter{0};
     const std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folder + "." + base + ".tmp" + std::to_string(::getpid()) + "-" +
-               std::to_string(counter++);
+        name = folder + ".tarnova-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        if (name.size() >= sizeof pendingTemporary) {
+            errno = ENAMETOOLONG;
+            return Fd();
+        }
+        // Known to the signal handler before it exists, so that no moment is left uncovered.
+        pendingSet = 0;
+        std::memcpy(pendingTemporary, name.c_str(), name.size() + 1);
+        pendingSet = 1;
         Fd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode));
-        if (fd.valid() || errno != EEXIST) return fd;
+        if (fd.valid()) return fd;
+        ForgetTemporary();
+        if (errno != EEXIST) return fd;
     }
     return Fd();
+}
+
+// The rule of the kernel's fs.protected_symlinks, whatever the machine's setting: in a folder that
+// is sticky and world-writable (/tmp, a shared class folder), a link is followed only when it
+// belongs to this user or to the folder's owner, so that nobody can plant one for another to
+// write through.
+bool MayFollow(const std::string& link, const struct stat& linkStat) {
+    struct stat folder {};
+    if (::stat(Folder(link).c_str(), &folder) != 0) return false;
+    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    return !shared || linkStat.st_uid == ::geteuid() || linkStat.st_uid == folder.st_uid;
 }
 
 // Follows symbolic links from `path` to the name of the file they lead to, which may not exist
@@ -146,6 +181,10 @@ bool ResolveLinks(const std::string& path, std::string& target) {
         if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
             target = current;
             return true;
+        }
+        if (!MayFollow(current, st)) {
+            errno = EACCES;
+            return false;
         }
         char buf[PATH_MAX];
         const ssize_t n = ::readlink(current.c_str(), buf, sizeof buf);
@@ -169,9 +208,11 @@ bool Commit(Fd& tmp, const std::string& tmpName, const std::string& target, bool
     if (!ok) {
         const int saved = errno;
         ::unlink(tmpName.c_str());
+        ForgetTemporary();
         errno = saved;
         return false;
     }
+    ForgetTemporary();
     Fd folder(::open(Folder(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.valid()) ::fsync(folder.get());
     return true;
@@ -264,9 +305,30 @@ bool CreateNewFile(const std::string& path, std::string_view bytes) {
     return Commit(tmp, tmpName, path, WriteAll(tmp.get(), bytes.data(), bytes.size()), NameIfFree);
 }
 
+bool ForeignLink(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && !MayFollow(path, st);
+}
+
+void RemoveTemporaryFilesOnSignals() {
+    struct sigaction action {};
+    action.sa_handler = RemoveTemporaryAndDie;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction old {};
+        // A signal that is ignored (nohup) stays ignored.
+        if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
 bool MakeFolder(const std::string& path) {
     if (::mkdir(path.c_str(), 0777) == 0) return true;
     if (errno != EEXIST) return false;
+    if (ForeignLink(path)) {
+        errno = EACCES;
+        return false;
+    }
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return false;  // a dangling link: ENOENT
     if (S_ISDIR(st.st_mode)) return true;

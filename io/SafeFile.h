@@ -27,6 +27,16 @@ ReadStatus ReadFileHead(const char* path, std::size_t limit, std::string& out);
 // Whether `path`, followed through its links, names an existing file of any kind.
 bool Exists(const char* path);
 
+// Whether `path` is a symbolic link that the files here never follow: one in a sticky,
+// world-writable folder that belongs neither to this user nor to the folder's owner (the kernel's
+// rule for such folders, kept whatever the machine's setting). Writes through such a link fail
+// with EACCES.
+bool ForeignLink(const std::string& path);
+
+// Removes the temporary file of a write under way when SIGINT, SIGTERM or SIGHUP ends the program
+// (a signal that is ignored stays ignored).
+void RemoveTemporaryFilesOnSignals();
+
 // Replaces the file named by `path` (through its links) with `bytes`: they go to a temporary file
 // in the same folder, which is flushed to disk, closed and renamed over the old file. With
 // `keepTail` the old file's bytes beyond the first bytes.size() stay after the new ones. An

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <csignal>
 
+#include "io/SafeFile.h"
 #include "sim/Output.h"
 #include "sim/Strategy.h"
 
@@ -28,15 +29,17 @@ const char* const Usage =
     "              (1600 x 1200) when it ends in .png. With up to 8 strategies it draws them all\n"
     "              in one chart, one colour each; the trace then has the file as its first\n"
     "              column. --quiet leaves the trace out.\n"
-    "--summary     plays every strategy named, and every *.txt file in a folder named, and writes\n"
-    "              one CSV row per strategy: file, grade, penalty points, the last day simulated,\n"
-    "              the money left, the day the money ran out, and the error for a bad file.\n"
+    "--summary     plays every strategy named, and every *.txt file in a folder named and in\n"
+    "              its folders, and writes one CSV row per strategy: file, grade, penalty points,\n"
+    "              the last day simulated, the money left, the day the money ran out, the error\n"
+    "              for a bad file, and a record's player, computer and finish time.\n"
     "--best        searches for the strategy with the best grade and, among equal grades, the\n"
     "              most money left, and prints it as a strategy file. --seconds sets its time\n"
     "              (default 10), --threads the threads (default: one per core), --seed the start\n"
     "              of its random choices (default 1), --games a number of games after which it\n"
     "              stops. The same seed, threads and --games give the same strategy when the\n"
-    "              search ends by its games rather than its time.\n"
+    "              search ends by its games rather than its time. Ctrl-C or SIGTERM stops it\n"
+    "              and prints the best strategy found so far (status 130 or 143).\n"
     "\n"
     "Each line of a strategy that is not blank and does not start with '#' holds the five\n"
     "decisions entered before one cycle:\n"
@@ -46,9 +49,9 @@ const char* const Usage =
     "Cycle n uses line n; once the lines run out the last one repeats. An empty strategy plays\n"
     "0 0 0 0 3.\n"
     "\n"
-    "Exit status: 0 when all went well, 1 when the output could not be written, 2 for a bad\n"
-    "command line, a chart that cannot be written, or a strategy that is bad or cannot be read\n"
-    "(with --summary: when any of them is).\n";
+    "Exit status: 0 when all went well, 1 when the output could not be written or the memory\n"
+    "ran out, 2 for a bad command line, a chart that cannot be written, or a strategy that is\n"
+    "bad or cannot be read (with --summary: when any of them is).\n";
 
 namespace {
 
@@ -187,6 +190,7 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
 
 std::optional<Options> StartProgram(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
+    io::RemoveTemporaryFilesOnSignals();
     std::string error;
     std::optional<Options> options =
         ParseArguments(std::vector<std::string>(argv + 1, argv + argc), error);

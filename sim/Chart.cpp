@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include <QApplication>
 #include <QBuffer>
@@ -552,27 +554,44 @@ std::string DrawChart(const std::vector<ChartGame>& games, const std::string& fi
     buffer.open(QIODevice::WriteOnly);
     if (format == ChartFormat::Png) {
         QImageWriter writer(&buffer, "png");
-        if (!writer.write(drawing.Render()))
+        const QImage image = drawing.Render();
+        if (image.isNull()) throw std::bad_alloc();  // Qt found no memory for the picture
+        if (!writer.write(image))
             return shown + ": cannot make the PNG: " + writer.errorString().toStdString();
     } else {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(QSize(ChartWidth, ChartHeight));
-        svg.setViewBox(QRect(0, 0, ChartWidth, ChartHeight));
-        svg.setResolution(96);
+        // Short of memory the drawing throws, and a painter still painting would write the rest of
+        // the SVG from its destructor and throw again, which ends the program on the spot. So the
+        // painter and the generator are let go on that way out, which ends the program soon after.
+        auto svg = std::make_unique<QSvgGenerator>();
+        svg->setOutputDevice(&buffer);
+        svg->setSize(QSize(ChartWidth, ChartHeight));
+        svg->setViewBox(QRect(0, 0, ChartWidth, ChartHeight));
+        svg->setResolution(96);
         // Qt writes the title into the SVG as it is given; the drawn texts it escapes itself.
-        svg.setTitle(drawing.Title().toHtmlEscaped());
-        QPainter painter;
-        if (!painter.begin(&svg)) return shown + ": cannot make the SVG";
-        drawing.Paint(painter);
-        if (!painter.end()) return shown + ": cannot make the SVG";
+        svg->setTitle(drawing.Title().toHtmlEscaped());
+        auto painter = std::make_unique<QPainter>();
+        if (!painter->begin(svg.get())) return shown + ": cannot make the SVG";
+        bool ended = false;
+        try {
+            drawing.Paint(*painter);
+            ended = painter->end();
+        } catch (...) {
+            (void)painter.release();
+            (void)svg.release();
+            throw;
+        }
+        if (!ended) return shown + ": cannot make the SVG";
     }
     buffer.close();
     if (format == ChartFormat::Svg) SizeInPixels(bytes);
 
     errno = 0;
-    if (!io::ReplaceFile(path, std::string_view(bytes.constData(), std::size_t(bytes.size()))))
-        return shown + ": cannot write: " + std::strerror(errno != 0 ? errno : EIO);
+    if (!io::ReplaceFile(path, std::string_view(bytes.constData(), std::size_t(bytes.size())))) {
+        const int error = errno != 0 ? errno : EIO;
+        if (error == EACCES && io::ForeignLink(file))
+            return shown + ": cannot write: it is a link that another user put into a shared folder";
+        return shown + ": cannot write: " + std::strerror(error);
+    }
     return {};
 }
 

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <functional>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -102,17 +104,28 @@ int RunBest(const Options& o) {
     return interrupted.load() ? 128 + interruptSignal.load() : 0;
 }
 
+int Run(const Options& o, char** argv) {
+    switch (o.mode) {
+    case Mode::Help: return WriteOutput(Usage, "usage") ? 0 : 1;
+    case Mode::Trace: return RunTrace(o);
+    case Mode::Plot: return StartPlotProgram(argv);
+    case Mode::Summary: return RunSummary(o);
+    case Mode::Best: return RunBest(o);
+    }
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::optional<Options> options = StartProgram(argc, argv);
     if (!options) return 2;
-    switch (options->mode) {
-    case Mode::Help: return WriteOutput(Usage, "usage") ? 0 : 1;
-    case Mode::Trace: return RunTrace(*options);
-    case Mode::Plot: return StartPlotProgram(argv);
-    case Mode::Summary: return RunSummary(*options);
-    case Mode::Best: return RunBest(*options);
+    try {
+        return Run(*options, argv);
+    } catch (const std::bad_alloc&) {
+        Complain("out of memory");
+    } catch (const std::exception& e) {
+        Complain(e.what());
     }
-    return 2;
+    return 1;
 }

@@ -1,6 +1,10 @@
 // tarnova-plot: the chart program behind tarnova-sim --plot, which starts it with its own
 // arguments.
 
+#include <exception>
+#include <new>
+#include <string>
+
 #include "sim/Args.h"
 #include "sim/Output.h"
 #include "sim/Plot.h"
@@ -14,5 +18,13 @@ int main(int argc, char** argv) {
         Complain("tarnova-plot draws charts only; it is started by tarnova-sim --plot");
         return 2;
     }
-    return RunPlot(*options, argc, argv);
+    // Short of memory, Qt and the drawing throw: one message, and the old chart stays as it was.
+    try {
+        return RunPlot(*options, argc, argv);
+    } catch (const std::bad_alloc&) {
+        Complain("out of memory: the chart was not drawn");
+    } catch (const std::exception& e) {
+        Complain(std::string("the chart was not drawn: ") + e.what());
+    }
+    return 1;
 }

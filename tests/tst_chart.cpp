@@ -116,6 +116,8 @@ private slots:
     void refusals();
     void svgOfHostileNames_data();
     void svgOfHostileNames();
+    void longestNames_data();
+    void longestNames();
 };
 
 void tst_Chart::format_data() {
@@ -418,6 +420,22 @@ void tst_Chart::svgOfHostileNames() {
     f.seek(0);
     const QByteArray svg = f.readAll();
     QVERIFY2(svg.contains(shown.toHtmlEscaped().toUtf8()), "the name is not drawn as shown");
+}
+
+void tst_Chart::longestNames_data() {
+    QTest::addColumn<int>("length");
+    for (int length : {244, 250, 255}) QTest::addRow("%d bytes", length) << length;
+}
+
+void tst_Chart::longestNames() {
+    // Every name that the file system takes can be written, however long: the temporary file
+    // beside it has a short name of its own.
+    QFETCH(int, length);
+    QTemporaryDir dir;
+    const QString name = QString(length - 4, QLatin1Char('c')) + QStringLiteral(".png");
+    const std::string path = dir.filePath(name).toStdString();
+    QCOMPARE(QString::fromStdString(DrawChart(Games("S"), path)), QString());
+    QCOMPARE(Entries(dir.path()), QStringList{name});
 }
 
 QTEST_MAIN(tst_Chart)

@@ -73,6 +73,8 @@ private slots:
     void bestWithFewGamesOrNoStandardError();
     void plotTakesNoQtOptions();
     void plotProgramThatCannotRun();
+    void plotShortOfMemory();
+    void plotRefusesAPlantedLink();
 };
 
 void tst_Lab::summaryOfAFolder() {
@@ -446,6 +448,67 @@ void tst_Lab::plotProgramThatCannotRun() {
     const Run r = RunCommand({dir.filePath("tarnova-sim"), "--plot", dir.filePath("c.png"), dir.filePath("S")});
     QCOMPARE(r.exitCode, 2);
     QVERIFY2(r.err.contains(std::strerror(EACCES)) && !r.err.contains(std::strerror(ENOENT)), r.err.constData());
+}
+
+void tst_Lab::plotShortOfMemory() {
+    // Under tighter and tighter limits of memory the chart program either draws the chart, or
+    // says once that memory ran out (status 1), or is ended by a signal inside Qt, which no program
+    // can catch; it never aborts on an exception it let through, and the old chart stays whole.
+    if (qEnvironmentVariableIsSet("ASAN_OPTIONS"))
+        QSKIP("the sanitizers reserve more address space than any such limit leaves");
+    if (QStandardPaths::findExecutable("prlimit").isEmpty()) QSKIP("prlimit (util-linux) is needed");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(Write(dir.filePath("S"), "2000 3000 4 2 10\n"));
+    int drawn = 0, refused = 0;
+    for (const char* chart : {"c.png", "c.svg"}) {
+        const QByteArray old = "the old chart";
+        for (int mb = 70; mb <= 130; mb += 4) {
+            QVERIFY(Write(dir.filePath(chart), old));
+            const Run r = RunCommand({"prlimit", QStringLiteral("--as=%1").arg(mb * 1000000), "SIM",
+                                      "--plot", dir.filePath(chart), "--quiet", dir.filePath("S")});
+            const QByteArray now = [&] {
+                QFile f(dir.filePath(chart));
+                return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            }();
+            const QByteArray where = QByteArray(chart) + " at " + QByteArray::number(mb) + " MB: ";
+            QVERIFY2(r.exitCode != 134, (where + r.err).constData());
+            if (r.exitCode == 0) {
+                ++drawn;
+                QVERIFY2(now != old, where.constData());
+                continue;
+            }
+            QVERIFY2(now == old, (where + "the old chart was changed").constData());
+            if (r.exitCode == 1) {
+                ++refused;
+                QVERIFY2(r.err.endsWith("tarnova-sim: out of memory: the chart was not drawn\n"),
+                         (where + r.err).constData());
+            }
+        }
+        QCOMPARE(QDir(dir.path()).entryList({".*"}, QDir::Files | QDir::Hidden), QStringList());  // no temporary file
+    }
+    QVERIFY2(drawn > 0, "no limit was wide enough to draw: the test proves nothing");
+    qInfo("%d charts drawn, %d refused for want of memory", drawn, refused);
+}
+
+void tst_Lab::plotRefusesAPlantedLink() {
+    // In a sticky, world-writable folder a link planted by another user is not written through.
+    if (::geteuid() != 0) QSKIP("making a link that belongs to another user needs root");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(Write(dir.filePath("S"), Idle));
+    QVERIFY(Write(dir.filePath("victim"), "the teacher's own file"));
+    const QByteArray shared = QFile::encodeName(dir.filePath("shared"));
+    QVERIFY(::mkdir(shared.constData(), 01777) == 0 && ::chmod(shared.constData(), 01777) == 0);
+    const QByteArray link = shared + "/chart.png";
+    QVERIFY(::symlink(QFile::encodeName(dir.filePath("victim")).constData(), link.constData()) == 0);
+    QVERIFY(::lchown(link.constData(), 65534, 65534) == 0);
+    const Run r = RunSim({"--plot", QFile::decodeName(link), "--quiet", dir.filePath("S")});
+    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.err, "tarnova-sim: " + link + ": cannot write: it is a link that another user put into a shared folder\n");
+    QFile f(dir.filePath("victim"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("the teacher's own file"));
 }
 
 QTEST_GUILESS_MAIN(tst_Lab)

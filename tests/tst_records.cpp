@@ -60,6 +60,9 @@ private slots:
     void sizeLimit();
     void makeFolder_data();
     void makeFolder();
+    void linksInASharedFolder_data();
+    void linksInASharedFolder();
+    void signalRemovesTemporaryFile();
 };
 
 void tst_Records::initTestCase() {
@@ -258,6 +261,89 @@ void tst_Records::makeFolder() {
         QVERIFY(QFileInfo(path).isDir());
     else
         QCOMPARE(errno, error);
+}
+
+void tst_Records::linksInASharedFolder_data() {
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<bool>("folderIsNobodys");
+    QTest::addColumn<bool>("linkIsNobodys");
+    QTest::addColumn<bool>("followed");
+    QTest::newRow("sticky shared folder, another user's link") << 01777 << false << true << false;
+    QTest::newRow("sticky shared folder, my own link") << 01777 << false << false << true;
+    QTest::newRow("sticky shared folder, the folder owner's link") << 01777 << true << true << true;
+    QTest::newRow("shared folder, not sticky") << 0777 << false << true << true;
+    QTest::newRow("sticky folder, not shared") << 01755 << false << true << true;
+}
+
+void tst_Records::linksInASharedFolder() {
+    // The kernel's rule for links in sticky, world-writable folders, kept by the writes whatever
+    // the machine's setting: a link planted there by another user is never written through.
+    QFETCH(int, folderMode);
+    QFETCH(bool, folderIsNobodys);
+    QFETCH(bool, linkIsNobodys);
+    QFETCH(bool, followed);
+    if (::geteuid() != 0) QSKIP("making a link that belongs to another user needs root");
+    const passwd* nobody = ::getpwnam("nobody");
+    QVERIFY(nobody);
+    QTemporaryDir dir;
+    const QByteArray shared = QFile::encodeName(dir.filePath("shared"));
+    QVERIFY(::mkdir(shared.constData(), 0700) == 0);
+    QVERIFY(::chmod(shared.constData(), mode_t(folderMode)) == 0);
+    if (folderIsNobodys) QVERIFY(::chown(shared.constData(), nobody->pw_uid, nobody->pw_gid) == 0);
+    const QString victim = dir.filePath("victim");
+    {
+        QFile f(victim);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("the teacher's own file");
+    }
+    const QByteArray link = shared + "/chart.png";
+    QVERIFY(::symlink(QFile::encodeName(victim).constData(), link.constData()) == 0);
+    if (linkIsNobodys) QVERIFY(::lchown(link.constData(), nobody->pw_uid, nobody->pw_gid) == 0);
+
+    QCOMPARE(io::ForeignLink(link.toStdString()), !followed);
+    errno = 0;
+    QCOMPARE(io::ReplaceFile(link.constData(), "a chart"), followed);
+    QFile f(victim);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), followed ? QByteArray("a chart") : QByteArray("the teacher's own file"));
+    if (!followed) {
+        QCOMPARE(errno, EACCES);
+        QCOMPARE(Entries(QFile::decodeName(shared)), QStringList{"chart.png"});  // nothing left
+        // Nor is a folder made or entered through such a link.
+        const QByteArray games = shared + "/games";
+        QVERIFY(::symlink(QFile::encodeName(dir.path()).constData(), games.constData()) == 0);
+        QVERIFY(::lchown(games.constData(), nobody->pw_uid, nobody->pw_gid) == 0);
+        errno = 0;
+        QVERIFY(!io::MakeFolder(games.toStdString()));
+        QCOMPARE(errno, EACCES);
+    }
+}
+
+void tst_Records::signalRemovesTemporaryFile() {
+    // A signal that ends the program in the middle of a write takes the temporary file with it.
+    QTemporaryDir dir;
+    const std::string target = dir.filePath("chart.png").toStdString();
+    const pid_t pid = ::fork();
+    QVERIFY(pid >= 0);
+    if (pid == 0) {
+        io::RemoveTemporaryFilesOnSignals();
+        const std::string big(std::size_t(256) << 20, 'x');  // long enough to be caught writing
+        io::ReplaceFile(target.c_str(), big);
+        ::_exit(0);
+    }
+    // As soon as the temporary file is there, the signal.
+    bool seen = false;
+    for (int i = 0; i < 20000 && !seen; ++i) {
+        seen = !Entries(dir.path()).isEmpty();
+        if (!seen) ::usleep(500);
+    }
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    QVERIFY(seen);
+    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM,
+             "the write ended before the signal came; the test proves nothing");
+    QCOMPARE(Entries(dir.path()), QStringList());
 }
 
 QTEST_APPLESS_MAIN(tst_Records)

@@ -274,6 +274,47 @@ run_launcher HOME="$home"
 [ ! -e "$home/.local/share/tarnova/tarnova.txt" ] || fail "missing installed guide: something copied"
 mv "$scratch/guide.away" "$prefix/share/tarnova/tarnova.txt"
 
+# No HOME and a relative XDG_DATA_HOME: the line says what is wrong with each.
+run_launcher XDG_DATA_HOME=relative/data
+[ $status -eq 1 ] && [ -z "$log" ] &&
+  [ "$err" = "tarnova-start: HOME is not set and XDG_DATA_HOME (relative/data) is not an absolute path: there is no folder for the game" ] ||
+  fail "no HOME, relative XDG_DATA_HOME: status $status, said '$err'"
+
+# Without the game, nothing is made.
+rm -rf "$home"; mkdir "$home"
+mv "$prefix/bin/tarnova" "$scratch/game.away"
+run_launcher HOME="$home"
+[ $status -eq 1 ] && [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] && [[ $err == "tarnova-start: "* ]] ||
+  fail "missing game: status $status, said '$err'"
+[ ! -e "$home/.local" ] || fail "missing game: a folder was made"
+mv "$scratch/game.away" "$prefix/bin/tarnova"
+
+# A player's folder that cannot be entered, or not written, as an ordinary user finds it: one line
+# each; the game starts in the second case only.
+if command -v setpriv >/dev/null && [ "$(id -u)" -eq 0 ]; then
+  chmod 755 "$scratch"
+  other=$scratch/other-home
+  rm -rf "$other"; mkdir -p "$other/.local/share/tarnova"; chown -R nobody "$other"
+  as_nobody() {
+    (cd "$other" && env -i PATH="$PATH" HOME="$other" STUB_LOG="$other/stub.log" \
+      setpriv --reuid=nobody --regid=nogroup --clear-groups "$launcher" >/dev/null 2>"$scratch/nobody.err")
+    status=$?
+    err=$(cat "$scratch/nobody.err")
+  }
+  chmod 600 "$other/.local/share/tarnova"
+  as_nobody
+  [ $status -eq 1 ] && [ "$err" = "tarnova-start: cannot enter the folder $other/.local/share/tarnova" ] &&
+    [ ! -e "$other/stub.log" ] || fail "folder that cannot be entered: status $status, said '$err'"
+  chmod 555 "$other/.local/share/tarnova"
+  as_nobody
+  [ $status -eq 7 ] && [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] && [[ $err == *"is not writable"* ]] ||
+    fail "folder that cannot be written: status $status, said '$err'"
+  chmod 755 "$other/.local/share/tarnova"
+  chmod 700 "$scratch"
+else
+  echo "launcher: the cases of an ordinary user's folder need root and setpriv; not run"
+fi
+
 # A class folder named by the school: the records go to the player's folder in it, made with the
 # player's rights; the player's earlier records are copied there and stay; one already there stays.
 conf=$scratch/xdg-conf
