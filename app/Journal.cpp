@@ -31,8 +31,9 @@ std::string Reason(int error) {
 
 }  // namespace
 
-Journal::Journal(std::string folder, Player player, Clock clock)
-    : folder(std::move(folder)), player(std::move(player)), clock(std::move(clock)) {
+Journal::Journal(std::string folder, Player player, Clock clock, std::string fallback)
+    : folder(std::move(folder)), fallback(std::move(fallback)), player(std::move(player)),
+      clock(std::move(clock)) {
     if (!this->clock) this->clock = [] { return std::time(nullptr); };
 }
 
@@ -49,18 +50,20 @@ void Journal::CycleStarted(int, const tarnova::Decisions& decisions, const tarno
 
 void Journal::GameFinished(const tarnova::GameState&, const tarnova::GameResult& result) {
     const io::RecordInfo info{player.login, player.fullName, player.computer, started, clock()};
-    if (Write(info, io::RecordText(info, result, cycles))) return;
+    const std::string text = io::RecordText(info, result, cycles);
+    if (Write(folder, info, text)) return;
     const int error = errno;
+    if (!fallback.empty() && fallback != folder && Write(fallback, info, text)) return;
     if (failedBefore) return;
     failedBefore = true;
     pendingError = "Ошибка при записи игры в папку \"" + folder + "\": " + Reason(error) +
                    ". Игра не сохранена.";
 }
 
-bool Journal::Write(const io::RecordInfo& info, const std::string& text) {
-    if (!io::MakeFolder(folder)) return false;
+bool Journal::Write(const std::string& into, const io::RecordInfo& info, const std::string& text) {
+    if (!io::MakeFolder(into)) return false;
     const std::string name = io::RecordFileName(info);
-    const std::string stem = folder + "/" + name.substr(0, name.size() - 4);
+    const std::string stem = into + "/" + name.substr(0, name.size() - 4);
     // Two games that end in the same second on one computer for one player get a number.
     for (int n = 1; n <= 99; ++n) {
         const std::string path = n == 1 ? stem + ".txt" : stem + "-" + std::to_string(n) + ".txt";
@@ -98,5 +101,5 @@ Journal::Player ThisPlayer() {
 
 std::string GamesFolder() {
     const char* folder = std::getenv("TARNOVA_GAMES");
-    return folder && folder[0] == '/' ? std::string(folder) : std::string("games");
+    return folder && folder[0] == '/' ? std::string(folder) : std::string(OwnGamesFolder);
 }

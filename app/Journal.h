@@ -20,8 +20,10 @@ public:
     };
     using Clock = std::function<std::time_t()>;
 
-    // Records go into `folder`, made when the first record is written.
-    Journal(std::string folder, Player player, Clock clock = {});
+    // Records go into `folder`, made when the first record is written. When it cannot take one
+    // (a class folder on a share that went away), `fallback` does, if given: the launcher
+    // copies such a record into the class folder at the next start.
+    Journal(std::string folder, Player player, Clock clock = {}, std::string fallback = {});
 
     // GameListener: a game put in place, its cycles, its end.
     void GameStarted(const tarnova::GameState& game) override;
@@ -38,9 +40,10 @@ public:
     std::string TakeError();
 
 private:
-    bool Write(const io::RecordInfo& info, const std::string& text);
+    bool Write(const std::string& into, const io::RecordInfo& info, const std::string& text);
 
     std::string folder;
+    std::string fallback;
     Player player;
     Clock clock;
     std::vector<tarnova::Decisions> cycles;
@@ -56,3 +59,5 @@ Journal::Player ThisPlayer();
 // Where the records go: the folder named by TARNOVA_GAMES when it is an absolute path (the
 // launcher sets it for a class folder), else the folder "games" in the working folder.
 std::string GamesFolder();
+// The player's own folder "games" in the working folder.
+inline const char* const OwnGamesFolder = "games";

@@ -130,6 +130,7 @@ private slots:
     void abandonedGameIsNotRecorded();
     void failureToldOnce_data();
     void failureToldOnce();
+    void classFolderGone();
 };
 
 void tst_Journal::init() { qunsetenv("TARNOVA_GAMES"); }
@@ -243,7 +244,6 @@ void tst_Journal::failureToldOnce_data() {
     QTest::newRow("games is a file") << "file" << "это не папка";
     QTest::newRow("games is a dangling link") << "dangling" << "папка не найдена";
     QTest::newRow("a file size limit") << "size" << "файл больше допустимого размера";
-    QTest::newRow("the class folder of TARNOVA_GAMES is a file") << "classfile" << "это не папка";
 }
 
 void tst_Journal::failureToldOnce() {
@@ -258,10 +258,6 @@ void tst_Journal::failureToldOnce() {
         folder.Write("games", earlier);
     } else if (obstacle == "dangling") {
         QVERIFY(QFile::link(folder.file("nowhere/games"), folder.file("games")));
-    } else if (obstacle == "classfile") {
-        folder.Write("class", earlier);
-        games = folder.file("class");
-        qputenv("TARNOVA_GAMES", QFile::encodeName(games));
     } else {
         QVERIFY(QDir(folder.path()).mkdir("games"));
         folder.Write("games/earlier.txt", earlier);
@@ -290,13 +286,33 @@ void tst_Journal::failureToldOnce() {
 
     // Nothing was written, nothing left behind, the earlier record unchanged.
     if (obstacle == "file") QCOMPARE(folder.Read("games"), earlier);
-    if (obstacle == "classfile") QCOMPARE(folder.Read("class"), earlier);
     if (obstacle == "size") {
         QCOMPARE(guitest::FolderEntries(folder.file("games")), QStringList{"earlier.txt"});
         QCOMPARE(folder.Read("games/earlier.txt"), earlier);
     }
     if (obstacle == "dangling") QVERIFY(!QFileInfo(folder.file("games")).exists());
     QCOMPARE(frmMain->GameJournal.LastRecord(), std::string());
+}
+
+void tst_Journal::classFolderGone() {
+    // The class folder that the launcher named cannot take the record (the share went away, and
+    // a file stands in its place): the record goes to the player's own games folder, from which
+    // the launcher copies it at the next start, and nothing needs telling.
+    guitest::WorkFolder folder;
+    const QByteArray earlier = "not a folder";
+    folder.Write("class", earlier);
+    qputenv("TARNOVA_GAMES", QFile::encodeName(folder.file("class")));
+    CreateForms();
+    QCOMPARE(QString::fromStdString(frmMain->GameJournal.Folder()), folder.file("class"));
+    frmMain->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frmMain));
+    frmMain->tmrDays->setInterval(1);
+    Player player;
+    QCOMPARE(PlayGame(player, {}), 16);
+    QTest::qWait(50);
+    QCOMPARE(player.boxes, QStringList());
+    QCOMPARE(Records(folder.file("games")).size(), 1);
+    QCOMPARE(folder.Read("class"), earlier);
 }
 
 QTEST_MAIN(tst_Journal)
