@@ -3,6 +3,7 @@
 #include "io/SafeFile.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -129,7 +130,10 @@ std::string Folder(const std::string& path) {
 char pendingTemporary[PATH_MAX];
 volatile std::sig_atomic_t pendingSet = 0;
 
-void ForgetTemporary() { pendingSet = 0; }
+void ForgetTemporary() {
+    pendingSet = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+}
 
 void RemoveTemporaryAndDie(int signal) {
     if (pendingSet) ::unlink(pendingTemporary);
@@ -143,20 +147,28 @@ Fd CreateTemporary(const std::string& target, mode_t mode, std::string& name) {
     static std::atomic<unsigned> counter{0};
     const std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    // The signals that remove the file wait while it is made and handed to their handler, so
+    // that they find it either not yet made or known, and never a name that is not ours.
+    sigset_t ending, before;
+    sigemptyset(&ending);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, signal);
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = folder + ".tarnova-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
         if (name.size() >= sizeof pendingTemporary) {
             errno = ENAMETOOLONG;
             return Fd();
         }
-        // Known to the signal handler before it exists, so that no moment is left uncovered.
-        pendingSet = 0;
-        std::memcpy(pendingTemporary, name.c_str(), name.size() + 1);
-        pendingSet = 1;
+        ::pthread_sigmask(SIG_BLOCK, &ending, &before);
         Fd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode));
-        if (fd.valid()) return fd;
-        ForgetTemporary();
-        if (errno != EEXIST) return fd;
+        const int error = errno;
+        if (fd.valid()) {
+            std::memcpy(pendingTemporary, name.c_str(), name.size() + 1);
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+            pendingSet = 1;
+        }
+        ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        errno = error;
+        if (fd.valid() || errno != EEXIST) return fd;
     }
     return Fd();
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "sim/Output.h"
+#include "sim/Strategy.h"
 
 namespace tarnova {
 
@@ -25,14 +26,18 @@ int StartPlotProgram(char** argv) {
     // The reason told is that of the first candidate that is there at all: a chart program that
     // may not be run says so, not that there is none.
     int error = 0;
+    const std::string* failed = &candidates[1];
     for (const std::string& program : candidates) {
         if (::access(program.c_str(), X_OK) == 0) {
             argv[0] = const_cast<char*>(program.c_str());
             ::execv(program.c_str(), argv);
         }
-        if (error == 0 || error == ENOENT) error = errno;
+        if (error == 0 || error == ENOENT) {
+            error = errno;
+            failed = &program;
+        }
     }
-    Complain("cannot start the chart program " + candidates[1] + ": " + std::strerror(error));
+    Complain("cannot start the chart program " + ShownInMessage(*failed) + ": " + std::strerror(error));
     return 2;
 }
 

@@ -12,8 +12,10 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -194,6 +196,8 @@ SearchResult FindBestStrategy(const SearchOptions& options,
     SearchResult result;
     // A thread that cannot start (a limit on processes or memory) leaves its share undone; the
     // search goes on with those that did start.
+    pool.reserve(threads);
+    result.threadsAsked = threads;
     for (auto& w : workers) {
         running.fetch_add(1);
         try {
@@ -204,6 +208,9 @@ SearchResult FindBestStrategy(const SearchOptions& options,
         } catch (const std::system_error& e) {
             running.fetch_sub(1);
             if (result.threadError.empty()) result.threadError = e.code().message();
+        } catch (const std::bad_alloc&) {
+            running.fetch_sub(1);
+            if (result.threadError.empty()) result.threadError = std::strerror(ENOMEM);
         }
     }
     result.threads = unsigned(pool.size());

@@ -30,6 +30,7 @@ struct SearchResult {
     std::int32_t moneyKop = 0;
     std::uint64_t games = 0;  // games tried in all threads
     double seconds = 0;       // time the search took
+    unsigned threadsAsked = 0;  // threads the search meant to use
     unsigned threads = 0;     // threads that ran; fewer than asked when some could not start
     std::string threadError;  // why the first thread that could not start did not
 };

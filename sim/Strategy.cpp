@@ -3,6 +3,7 @@
 #include "sim/Strategy.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -345,7 +346,7 @@ Strategy ReadStrategyFd(int fd) {
 }
 
 bool LoadStrategy(const std::string& path, std::vector<Decisions>& cycles, std::string& message,
-                  RecordHeader* header) {
+                  RecordHeader* header, bool regularOnly) {
     Strategy strategy;
     std::string shown = "<stdin>";
     if (path == "-") {
@@ -358,10 +359,16 @@ bool LoadStrategy(const std::string& path, std::vector<Decisions>& cycles, std::
     } else {
         shown = Printable(path);
         int fd = -1;
-        do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
         while (fd < 0 && errno == EINTR);
         if (fd < 0) {
             message = "cannot open strategy file '" + shown + "': " + std::strerror(errno);
+            return false;
+        }
+        struct stat st {};
+        if (regularOnly && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+            ::close(fd);
+            message = "'" + shown + "' is not a regular file";
             return false;
         }
         strategy = ReadStrategyFd(fd);

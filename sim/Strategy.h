@@ -80,8 +80,9 @@ std::string ArgumentInMessage(std::string_view argument);
 
 // Reads the strategy named on the command line, or standard input for "-". On failure returns
 // false with one line for the user in `message`, e.g. "plan.txt: line 3: field 2 (PumpIn): ...".
-// With `header`, the record's header lines too.
+// With `header`, the record's header lines too. With `regularOnly`, anything but a regular file
+// (a named pipe, a device, even one swapped in after a look) is refused without waiting on it.
 bool LoadStrategy(const std::string& path, std::vector<Decisions>& cycles, std::string& message,
-                  RecordHeader* header = nullptr);
+                  RecordHeader* header = nullptr, bool regularOnly = false);
 
 }  // namespace tarnova

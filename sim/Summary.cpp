@@ -73,9 +73,13 @@ void CollectFolder(const std::string& folder, int depth, Visited& visited,
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
         const std::string path = Joined(folder, name);
+        // Folders inside are looked into, but never through a link: a link in one student's
+        // folder must not reach another's, nor the teacher's home.
         struct stat entry {};
-        if (::stat(path.c_str(), &entry) == 0 && S_ISDIR(entry.st_mode))
+        if (::lstat(path.c_str(), &entry) == 0 && S_ISDIR(entry.st_mode))
             CollectFolder(path, depth + 1, visited, rows);
+        else if (S_ISLNK(entry.st_mode) && ::stat(path.c_str(), &entry) == 0 && S_ISDIR(entry.st_mode))
+            continue;
         else if (name.size() > 4 && EndsWith(name, ".txt"))
             rows.push_back({path, {}, {}, {}});
     }
@@ -112,7 +116,7 @@ void PlayStrategies(std::vector<SummaryRow>& rows) {
             continue;
         }
         std::vector<Decisions> cycles;
-        if (!LoadStrategy(row.file, cycles, row.error, &row.header)) continue;
+        if (!LoadStrategy(row.file, cycles, row.error, &row.header, true)) continue;
         row.error.clear();
         row.result = RecordGame(cycles, false);
     }

@@ -18,8 +18,8 @@ struct SummaryRow {
 
 // The strategies to play for the names given: a file as it is, a folder as its *.txt files and
 // those of its folders, each folder's entries in the order of their names (a class folder with a
-// folder per student). A folder reached twice, through links, is read once. Names are kept in the
-// order given; hidden files and folders are passed over.
+// folder per student). Links to folders inside are not followed, and no folder is read twice.
+// Names are kept in the order given; hidden files and folders are passed over.
 std::vector<SummaryRow> CollectStrategies(const std::vector<std::string>& names);
 
 // Plays every row that has no error yet, or gives it the error of its strategy.

@@ -90,9 +90,9 @@ int RunBest(const Options& o) {
         Complain("cannot start a thread for the search: " + found.threadError);
         return 1;
     }
-    if (found.threads < std::min<std::uint64_t>(search.threads, o.games != 0 ? o.games : search.threads))
+    if (found.threads < found.threadsAsked)
         Complain("started " + std::to_string(found.threads) + " of " +
-                 std::to_string(search.threads) + " threads (" + found.threadError +
+                 std::to_string(found.threadsAsked) + " threads (" + found.threadError +
                  "); searching with those");
     // Stopped by a signal, the search still gives the best strategy it found, whole.
     if (!WriteOutput(StrategyText(found, o.seed), "strategy")) return 1;

@@ -146,7 +146,7 @@ void tst_Lab::summaryOfGoodFiles() {
 
 void tst_Lab::summaryOfAClass() {
     // A class folder: a folder per student with the records of their games, a plain strategy
-    // beside them, a hidden file, and a link that leads back up.
+    // beside them, a hidden file, and links to folders, which are never followed.
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString cls = dir.filePath("7b");
@@ -176,8 +176,14 @@ void tst_Lab::summaryOfAClass() {
                  c + "/ivanov/2026-12-12_09-31-40_ivanov_pc-3.txt,3,12,60,0,0,33,,ivanov,"
                      "\"pc-3, by the window\",2026-12-12T09:31:40+03:00",
                  c + "/ivanov/old/first.txt,2,16,46,285,0,,,ivanov,,",
-                 // Petrova's folder through the link in Ivanov's, then not again.
-                 c + "/ivanov/to-petrova/plan.txt,2,16,46,285,0,,,,,"}));
+                 // Petrova's own folder; neither link is followed.
+                 c + "/petrova/plan.txt,2,16,46,285,0,,,,,"}));
+    // A link to a folder outside the class is not followed either.
+    QVERIFY(QDir().mkpath(dir.filePath("teacher")));
+    QVERIFY(Write(dir.filePath("teacher/private.txt"), Idle));
+    QVERIFY(QFile::link(dir.filePath("teacher"), cls + "/petrova/home"));
+    const Run again = RunSim({"--summary", cls});
+    QVERIFY2(!again.out.contains("private.txt"), again.out.constData());
 }
 
 void tst_Lab::csvIsSafeInASpreadsheet() {
@@ -465,14 +471,20 @@ void tst_Lab::plotShortOfMemory() {
         const QByteArray old = "the old chart";
         for (int mb = 70; mb <= 130; mb += 4) {
             QVERIFY(Write(dir.filePath(chart), old));
-            const Run r = RunCommand({"prlimit", QStringLiteral("--as=%1").arg(mb * 1000000), "SIM",
-                                      "--plot", dir.filePath(chart), "--quiet", dir.filePath("S")});
+            // Through a shell, which tells a death by a signal as 128 + its number.
+            Run r = RunCommand({"sh", "-c", "\"$@\"; echo \"status $?\" >&2", "sh", "prlimit",
+                                QStringLiteral("--as=%1").arg(mb * 1000000), "SIM", "--plot",
+                                dir.filePath(chart), "--quiet", dir.filePath("S")});
+            const qsizetype at = r.err.lastIndexOf("status ");
+            QVERIFY2(r.exitCode == 0 && at >= 0, r.err.constData());
+            r.exitCode = r.err.mid(at + 7).trimmed().toInt();
+            r.err.truncate(at);
             const QByteArray now = [&] {
                 QFile f(dir.filePath(chart));
                 return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
             }();
             const QByteArray where = QByteArray(chart) + " at " + QByteArray::number(mb) + " MB: ";
-            QVERIFY2(r.exitCode != 134, (where + r.err).constData());
+            QVERIFY2(r.exitCode != 128 + SIGABRT, (where + r.err).constData());
             if (r.exitCode == 0) {
                 ++drawn;
                 QVERIFY2(now != old, where.constData());

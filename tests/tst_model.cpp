@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 #include "model/GameRunner.h"
 #include "model/Lake.h"
@@ -49,6 +50,8 @@ public:
     void DayStepped(int day, int, const GameState& after, const DayOutcome& outcome) override {
         days << PlayedDay{day, before, after, outcome};
         before = after;
+        // A game that never ends stops here; the caller's checks fail on its days.
+        if (days.size() > 100) throw std::runtime_error("a runaway game");
     }
     QList<PlayedDay> days;
 
@@ -60,7 +63,10 @@ private:
 QList<PlayedDay> PlayGame(Fixture& f, const Decisions& d) {
     DayLog log;
     GameRunner run(f.g, f.host, &log);
-    run.PlayOut({&d, 1});
+    try {
+        run.PlayOut({&d, 1});
+    } catch (const std::runtime_error&) {
+    }
     return log.days;
 }
 

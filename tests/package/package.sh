@@ -339,6 +339,22 @@ run_launcher HOME="$home" XDG_CONFIG_DIRS="$scratch/elsewhere:$conf"
 run_launcher HOME="$home" XDG_CONFIG_DIRS="$conf"
 [ $status -eq 7 ] && [ -z "$err" ] && [ "$games" = "$scratch/class/$login" ] ||
   fail "class folder, second start: status $status, '$err', records to '$games'"
+# A record that the teacher took away does not come back.
+rm "$scratch/class/$login/2026-12-01_a.txt"
+run_launcher HOME="$home" XDG_CONFIG_DIRS="$conf"
+[ ! -e "$scratch/class/$login/2026-12-01_a.txt" ] && [ -z "$err" ] ||
+  fail "class folder: a record taken away came back ($err)"
+[ "$(cat "$home/.local/share/tarnova/games/2026-12-01_a.txt")" = "first" ] ||
+  fail "class folder: the player's own record went"
+# A player's folder in the class folder that someone else made is not used.
+if [ "$(id -u)" -eq 0 ]; then
+  rm -rf "$scratch/class/$login"; mkdir -m 777 "$scratch/class/$login"; chown nobody "$scratch/class/$login"
+  run_launcher HOME="$home" XDG_CONFIG_DIRS="$conf"
+  [ $status -eq 7 ] && [ "$games" = "unset" ] && [[ $err == *"not a folder of this user's own"* ]] ||
+    fail "class folder made by another user: records to '$games', said '$err'"
+  [ -z "$(ls -A "$scratch/class/$login")" ] || fail "class folder made by another user: records copied into it"
+  rm -rf "$scratch/class/$login"
+fi
 # The player's folder in it is made when missing.
 rm -rf "$scratch/class/$login"
 run_launcher HOME="$home" XDG_CONFIG_DIRS="$conf"
