@@ -27,6 +27,7 @@
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
 
+#include "io/RecordFile.h"
 #include "io/SafeFile.h"
 #include "sim/Strategy.h"
 
@@ -110,11 +111,11 @@ QString MoneyText(std::int32_t grn, std::int32_t kop) {
         .arg(magnitude % 100);
 }
 
-// "Оценка 4 · штрафных очков 3 · осталось 123 грн 45 коп", and how the game went wrong, if it did:
+// "Оценка 4 · штрафных баллов 3 · осталось 123 грн 45 коп", and how the game went wrong, if it did:
 // the day the money ran out (in place of the money when none is left) and the day the points
 // ended the game.
 QString Summary(const GameRecord& r) {
-    QString text = QStringLiteral("Оценка %1 · штрафных очков %2 · ").arg(r.grade).arg(r.penaltyPoints);
+    QString text = QStringLiteral("Оценка %1 · штрафных баллов %2 · ").arg(r.grade).arg(r.penaltyPoints);
     const bool moneyGone = r.noMoneyDay > 0;
     if (moneyGone && Kopecks(r.moneyGrn, r.moneyKop) == 0)
         text += QStringLiteral("денег нет с %1").arg(DateLabel(r.noMoneyDay));
@@ -288,6 +289,16 @@ void SizeInPixels(QByteArray& svg) {
 
 }  // namespace
 
+std::string ChartLabel(const std::string& file, const RecordHeader& header) {
+    for (const char* key : {io::RecordKeyName, io::RecordKeyPlayer}) {
+        const std::string value = HeaderValue(header, key);
+        if (!value.empty() && value != "-") return value;
+    }
+    std::string base = file.substr(file.rfind('/') == std::string::npos ? 0 : file.rfind('/') + 1);
+    if (base.size() > 4 && base.compare(base.size() - 4, 4, ".txt") == 0) base.resize(base.size() - 4);
+    return base.empty() ? file : base;
+}
+
 QColor GameColor(int n) { return QColor(GameColors[std::size_t(std::clamp(n, 0, MaxChartGames - 1))]); }
 
 ChartFormat ChartFormatOf(std::string_view path) {
@@ -335,12 +346,12 @@ ChartDrawing::ChartDrawing(const std::vector<ChartGame>& all) : scene_(std::make
     s.scene.setBackgroundBrush(Qt::white);
 
     if (games.size() == 1) {
-        s.titleName = ShownName(games[0].name);
+        s.titleName = ShownName(games[0].label.empty() ? games[0].name : games[0].label);
         s.title = s.titleName + QStringLiteral(": ") + Summary(games[0].record);
     } else {
         s.title = QStringLiteral("Сравнение стратегий: %1").arg(games.size());
         for (const ChartGame& game : games) {
-            s.legendNames << ShownName(game.name);
+            s.legendNames << ShownName(game.label.empty() ? game.name : game.label);
             s.legendSummaries << Summary(game.record);
             s.legend << s.legendNames.constLast() + QStringLiteral(" — ") + s.legendSummaries.constLast();
         }
@@ -477,7 +488,7 @@ void ChartDrawing::Scene::PaintText(QPainter& painter) const {
     };
     painter.fillRect(QRectF(x, mid - 8, 30, 16), JulyShade);
     x += 38;
-    label(QStringLiteral("июль: дни, за которые начисляются штрафные очки"));
+    label(QStringLiteral("июль: дни, за которые начисляются штрафные баллы"));
     painter.setPen(QPen(LimitColor, 2, Qt::DashLine));
     painter.drawLine(QPointF(x, mid), QPointF(x + 40, mid));
     x += 48;

@@ -16,15 +16,21 @@
 
 #include "sim/Args.h"
 #include "sim/Record.h"
+#include "sim/Strategy.h"
 
 class QPainter;
 
 namespace tarnova {
 
 struct ChartGame {
-    std::string name;   // the strategy's file name, for the legend
+    std::string name;   // the strategy's file name
     GameRecord record;  // played with keepDays, so that it holds every day
+    std::string label;  // what the title and the legend call it; empty: the name
 };
+
+// What a chart calls a strategy: the player's full name or login from a record's header, or else
+// the file's name without its folders and ".txt".
+std::string ChartLabel(const std::string& file, const RecordHeader& header);
 
 // The most games one chart compares.
 inline constexpr int MaxChartGames = int(MaxPlotted);

@@ -20,11 +20,13 @@ int RunPlot(const Options& o, int argc, char** argv) {
     std::vector<ChartGame> games;
     for (const std::string& input : o.inputs) {
         std::vector<Decisions> cycles;
-        if (!LoadStrategy(input, cycles, message)) {
+        RecordHeader header;
+        if (!LoadStrategy(input, cycles, message, &header)) {
             Complain(message);
             return 2;
         }
-        games.push_back({input == "-" ? std::string("<stdin>") : input, RecordGame(cycles)});
+        const std::string name = input == "-" ? std::string("<stdin>") : input;
+        games.push_back({name, RecordGame(cycles), ChartLabel(name, header)});
     }
 
     UseOffscreenPlatform();

@@ -41,7 +41,7 @@ const char* const Clean =
 ChartGame Game(const std::string& name, const char* strategy) {
     const Strategy s = ReadStrategy(std::string_view(strategy));
     if (!s.ok()) qFatal("bad strategy fixture %s: %s", name.c_str(), s.error.c_str());
-    return {name, RecordGame(s.cycles)};
+    return {name, RecordGame(s.cycles), {}};
 }
 
 // The games named by the letters of `which`: I(dle), S(teady), C(lean).
@@ -279,14 +279,14 @@ void tst_Chart::summary_data() {
     QTest::addColumn<int>("noMoneyDay");
     QTest::addColumn<QString>("expected");
     QTest::newRow("whole game") << 3 << 123 << 45 << 60 << 0
-                                << "Оценка 4 · штрафных очков 3 · осталось 123 грн 45 коп";
-    QTest::newRow("few kopecks") << 0 << 0 << 5 << 60 << 0 << "Оценка 5 · штрафных очков 0 · осталось 0 грн 5 коп";
+                                << "Оценка 4 · штрафных баллов 3 · осталось 123 грн 45 коп";
+    QTest::newRow("few kopecks") << 0 << 0 << 5 << 60 << 0 << "Оценка 5 · штрафных баллов 0 · осталось 0 грн 5 коп";
     QTest::newRow("ended by points") << 16 << 285 << 0 << 46 << 0
-                                     << "Оценка 2 · штрафных очков 16 · осталось 285 грн 0 коп · прервана 16 июля";
+                                     << "Оценка 2 · штрафных баллов 16 · осталось 285 грн 0 коп · прервана 16 июля";
     QTest::newRow("money ran out") << 12 << 0 << 0 << 60 << 25
-                                   << "Оценка 3 · штрафных очков 12 · денег нет с 25 июня";
+                                   << "Оценка 3 · штрафных баллов 12 · денег нет с 25 июня";
     QTest::newRow("both") << 16 << 0 << 0 << 58 << 39
-                          << "Оценка 2 · штрафных очков 16 · денег нет с 9 июля · прервана 28 июля";
+                          << "Оценка 2 · штрафных баллов 16 · денег нет с 9 июля · прервана 28 июля";
 }
 
 // The title of one game, and the legend entry of each of several, tell its grade, points and money.
@@ -305,15 +305,15 @@ void tst_Chart::summary() {
     r.lastDay = lastDay;
     r.noMoneyDay = noMoneyDay;
 
-    const ChartDrawing one({{"plan.txt", r}});
+    const ChartDrawing one({{"plan.txt", r, {}}});
     QCOMPARE(one.Title(), "plan.txt: " + expected);
     QVERIFY(one.LegendEntries().isEmpty());
 
-    const ChartDrawing two({{"first.txt", r}, Game("second.txt", Clean)});
+    const ChartDrawing two({{"first.txt", r, {}}, Game("second.txt", Clean)});
     QCOMPARE(two.Title(), QStringLiteral("Сравнение стратегий: 2"));
     QCOMPARE(two.LegendEntries().size(), 2);
     QCOMPARE(two.LegendEntries()[0], "first.txt — " + expected);
-    QVERIFY(two.LegendEntries()[1].startsWith(QStringLiteral("second.txt — Оценка 5 · штрафных очков 0 · ")));
+    QVERIFY(two.LegendEntries()[1].startsWith(QStringLiteral("second.txt — Оценка 5 · штрафных баллов 0 · ")));
 }
 
 enum class Setup { None, FolderInPlace, FileAsFolder, ReadOnlyFolder };

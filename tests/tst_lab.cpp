@@ -265,7 +265,16 @@ void tst_Lab::plotSeveral() {
     QFile file(chart);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
-    QVERIFY(text.contains("a.txt") && text.contains("b.txt"));  // the legend names the files
+    // The legend names the strategies without their folders and ".txt".
+    QVERIFY2(text.contains(">a — <") && text.contains(">b — <") && !text.contains(".txt"),
+             text.left(2000).constData());
+    // A record is named by its player.
+    const QString record = dir.filePath("2026-12-12_09-31-40_ivanov_pc.txt");
+    QVERIFY(Write(record, "# player: ivanov\n# name: Иван Иванов\n" + Idle));
+    QCOMPARE(RunSim({"--plot", chart, "--quiet", record, a}).exitCode, 0);
+    QFile again(chart);  // a new file under the old name
+    QVERIFY(again.open(QIODevice::ReadOnly));
+    QVERIFY(again.readAll().contains(">Иван Иванов — "));
 
     // Without --quiet the traces make one table, the file in front of each row.
     r = RunSim({"--plot", chart, a, b});
