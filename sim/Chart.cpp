@@ -19,6 +19,7 @@
 #include <QGraphicsScene>
 #include <QImageWriter>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRegularExpression>
 #include <QSvgGenerator>
 #include <QtCharts/QCategoryAxis>
@@ -61,17 +62,72 @@ constexpr int HeaderFontPixels = 20;
 
 constexpr int AxisEndDay = FinalDay;  // 31 July, the end of the game's calendar
 
-// Distinct colours, none of them red, so that the penalty marks stand out.
+// What tells the games apart: a colour from the palette of Okabe and Ito, which stays distinct for
+// viewers who do not tell red from green (none of them red, so that the penalty marks stand out),
+// together with a line style and a marker shape, so that a print in black and white tells the games
+// apart too.
 constexpr std::array<QRgb, MaxChartGames> GameColors{
-    qRgb(31, 119, 180),   // blue
-    qRgb(255, 127, 14),   // orange
-    qRgb(44, 160, 44),    // green
-    qRgb(148, 103, 189),  // purple
-    qRgb(140, 86, 75),    // brown
-    qRgb(227, 119, 194),  // pink
-    qRgb(188, 189, 34),   // olive
-    qRgb(23, 190, 207),   // cyan
+    qRgb(0, 114, 178),    // blue
+    qRgb(230, 159, 0),    // orange
+    qRgb(0, 158, 115),    // bluish green
+    qRgb(204, 121, 167),  // reddish purple
+    qRgb(86, 180, 233),   // sky blue
+    qRgb(0, 0, 0),        // black
+    qRgb(140, 140, 140),  // grey
+    qRgb(117, 112, 179),  // violet
 };
+constexpr std::array<Qt::PenStyle, MaxChartGames> GameLineStyles{
+    Qt::SolidLine, Qt::DashLine,  Qt::DotLine, Qt::DashDotLine,
+    Qt::DashDotDotLine, Qt::SolidLine, Qt::DashLine, Qt::DotLine};
+constexpr std::array<QScatterSeries::MarkerShape, MaxChartGames> GameMarkers{
+    QScatterSeries::MarkerShapeCircle,   QScatterSeries::MarkerShapeRectangle,
+    QScatterSeries::MarkerShapeTriangle, QScatterSeries::MarkerShapeRotatedRectangle,
+    QScatterSeries::MarkerShapeStar,     QScatterSeries::MarkerShapePentagon,
+    QScatterSeries::MarkerShapeStar,     QScatterSeries::MarkerShapeRotatedRectangle};
+// A game's marker stands on its line every this many days, from the fifth of June.
+constexpr int MarkerEvery = 10;
+constexpr double MarkerSize = 11;
+
+// The pen of game n's line.
+QPen GamePen(int n, double width) {
+    QPen pen(QColor(GameColors[std::size_t(n)]), width, GameLineStyles[std::size_t(n)]);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    return pen;
+}
+
+// Draws game n's marker centred on `at`, as the panels show it.
+void DrawMarker(QPainter& painter, int n, QPointF at) {
+    const double r = MarkerSize / 2;
+    QPainterPath path;
+    auto polygon = [&](int corners, double turn, double inner) {
+        QPolygonF points;
+        const int count = inner > 0 ? corners * 2 : corners;
+        for (int i = 0; i < count; ++i) {
+            const double radius = inner > 0 && i % 2 == 1 ? r * inner : r;
+            const double angle = turn + 2 * M_PI * i / count;
+            points << at + QPointF(radius * std::sin(angle), -radius * std::cos(angle));
+        }
+        path.addPolygon(points);
+        path.closeSubpath();
+    };
+    switch (GameMarkers[std::size_t(n)]) {
+    case QScatterSeries::MarkerShapeCircle: path.addEllipse(at, r, r); break;
+    case QScatterSeries::MarkerShapeRectangle: path.addRect(QRectF(at - QPointF(r, r), QSizeF(2 * r, 2 * r))); break;
+    case QScatterSeries::MarkerShapeRotatedRectangle: polygon(4, 0, 0); break;
+    case QScatterSeries::MarkerShapeTriangle: polygon(3, 0, 0); break;
+    case QScatterSeries::MarkerShapeStar: polygon(5, 0, 0.45); break;
+    default: polygon(5, 0, 0); break;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.setBrush(QColor(GameColors[std::size_t(n)]));
+    painter.drawPath(path);
+    painter.restore();
+}
+
+
 const QColor LimitColor(40, 40, 40);
 const QColor TextColor(30, 30, 30);
 // Opaque, so that every SVG viewer shows them alike: the band of the level is a light green, and
@@ -233,17 +289,24 @@ QChart* MakePanel(int panel, const std::vector<ChartGame>& games, bool& anyMark)
     double high = panel == LevelPanel ? UpperLevel : quality ? PanelLimit(panel) : 1.0;
     for (std::size_t n = 0; n < games.size(); ++n) {
         auto* line = new QLineSeries;
-        QPen pen(QColor(GameColors[n]), games.size() == 1 ? 2.5 : 2.2);
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
-        line->setPen(pen);
+        line->setPen(GamePen(int(n), games.size() == 1 ? 2.5 : 2.2));
+        // With several games each has its marker on its line now and then.
+        auto* markers = games.size() > 1 ? new QScatterSeries : nullptr;
         for (const DayRecord& d : games[n].record.days) {
             const double value = PanelValue(panel, d.state);
             line->append(d.day, value);
+            if (markers && d.day % MarkerEvery == MarkerEvery / 2) markers->append(d.day, value);
             low = std::min(low, value);
             high = std::max(high, value);
         }
         add(line);
+        if (markers) {
+            markers->setMarkerShape(GameMarkers[n]);
+            markers->setMarkerSize(MarkerSize);
+            markers->setColor(QColor(GameColors[n]));
+            markers->setBorderColor(Qt::white);
+            add(markers);
+        }
     }
     if (quality) {
         auto* limit = new QLineSeries;
@@ -467,7 +530,15 @@ void ChartDrawing::Scene::PaintText(QPainter& painter) const {
     for (int n = 0; n < legend.size(); ++n) {
         const double left = legendRect.left() + (n / rows) * columnWidth;
         const double top = legendRect.top() + (n % rows) * LegendRowHeight;
-        painter.fillRect(QRectF(left, top + 7, 30, LegendRowHeight - 14), colours[std::size_t(n)]);
+        // A sample of the game's line with its marker, over a bar of its colour.
+        const double mid = top + LegendRowHeight / 2.0;
+        painter.fillRect(QRectF(left, top + 5, 30, 3), colours[std::size_t(n)]);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(GamePen(n, 2.2));
+        painter.drawLine(QPointF(left, mid + 2), QPointF(left + 30, mid + 2));
+        painter.restore();
+        DrawMarker(painter, n, QPointF(left + 15, mid + 2));
         const QRectF textRect(left + 40, top, columnWidth - 56, LegendRowHeight);
         const QString name = legendMetrics.elidedText(legendNames[n], Qt::ElideMiddle,
                                                       twoColumns ? 160 : textRect.width() / 3);
