@@ -85,7 +85,23 @@ for page in tarnova tarnova-sim tarnova-start; do
   gzip -t "$usr/share/man/man6/$page.6.gz" 2>/dev/null || fail "no manual page $page.6.gz"
   th=$(gzip -dc "$usr/share/man/man6/$page.6.gz" 2>/dev/null | grep -m 1 '^\.TH ')
   [[ $th == *"\"Tarnova $version\""* ]] || fail "$page.6.gz: no manual page of version $version: '$th'"
+  # The Russian page: the same version, and man reads it without a warning.
+  ru=$usr/share/man/ru/man6/$page.6.gz
+  gzip -t "$ru" 2>/dev/null || fail "no Russian manual page $page.6.gz"
+  th=$(gzip -dc "$ru" 2>/dev/null | grep -m 1 '^\.TH ')
+  [[ $th == *"\"Тарнова $version\""* ]] || fail "ru/$page.6.gz: no manual page of version $version: '$th'"
+  warnings=$(command -v man >/dev/null && LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l -Tutf8 -Z "$ru" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "ru/$page.6.gz: $warnings"
 done
+# The teacher's guide and the lesson's strategies, which replay as the guide says.
+[ -s "$usr/share/doc/tarnova/teacher-guide.ru.md" ] || fail "no teacher's guide"
+for example in anna boris vera; do
+  cmp -s "$usr/share/doc/tarnova/examples/$example.txt" "$source/doc/lesson/$example.txt" ||
+    fail "example $example.txt missing or different"
+done
+summary=$("$usr/bin/tarnova-sim" --summary "$usr/share/doc/tarnova/examples" 2>&1 | cut -d, -f2-6 | tail -n 3 | paste -sd ' ')
+[ "$summary" = "2,16,46,125,0 4,10,60,60,0 5,0,60,162,0" ] ||
+  fail "the examples play to '$summary', not to what the teacher's guide says"
 pass "files"
 
 # --- Desktop entry, icons, metainfo ----------------------------------------------------------
