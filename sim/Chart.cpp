@@ -96,6 +96,24 @@ QPen GamePen(int n, double width) {
     return pen;
 }
 
+// The look (colour, line style, marker) of each game: each name keeps the look its name chooses,
+// so that a player looks the same in every chart where no earlier game of the chart took that
+// look already; then the next free one.
+std::vector<int> LooksFor(const std::vector<ChartGame>& games) {
+    std::vector<int> looks;
+    std::array<bool, MaxChartGames> taken{};
+    for (const ChartGame& game : games) {
+        const std::string& name = game.label.empty() ? game.name : game.label;
+        std::uint32_t hash = 2166136261u;  // FNV-1a: the same look for the same name on every run
+        for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
+        int look = int(hash % MaxChartGames);
+        while (taken[std::size_t(look)]) look = (look + 1) % MaxChartGames;
+        taken[std::size_t(look)] = true;
+        looks.push_back(look);
+    }
+    return looks;
+}
+
 // Draws game n's marker centred on `at`, as the panels show it.
 void DrawMarker(QPainter& painter, int n, QPointF at) {
     const double r = MarkerSize / 2;
@@ -262,7 +280,8 @@ void StyleAxis(QAbstractAxis& axis) {
 
 // One panel: a line per game, and on a quality panel the limit and the marks of the July days
 // that broke it. `anyMark` is set when there is a mark.
-QChart* MakePanel(int panel, const std::vector<ChartGame>& games, bool& anyMark) {
+QChart* MakePanel(int panel, const std::vector<ChartGame>& games, const std::vector<int>& looks,
+                  bool& anyMark) {
     auto* chart = new QChart;
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->legend()->hide();
@@ -289,7 +308,8 @@ QChart* MakePanel(int panel, const std::vector<ChartGame>& games, bool& anyMark)
     double high = panel == LevelPanel ? UpperLevel : quality ? PanelLimit(panel) : 1.0;
     for (std::size_t n = 0; n < games.size(); ++n) {
         auto* line = new QLineSeries;
-        line->setPen(GamePen(int(n), games.size() == 1 ? 2.5 : 2.2));
+        const int look = looks[n];
+        line->setPen(GamePen(look, games.size() == 1 ? 2.5 : 2.2));
         // With several games each has its marker on its line now and then.
         auto* markers = games.size() > 1 ? new QScatterSeries : nullptr;
         for (const DayRecord& d : games[n].record.days) {
@@ -301,9 +321,9 @@ QChart* MakePanel(int panel, const std::vector<ChartGame>& games, bool& anyMark)
         }
         add(line);
         if (markers) {
-            markers->setMarkerShape(GameMarkers[n]);
+            markers->setMarkerShape(GameMarkers[std::size_t(look)]);
             markers->setMarkerSize(MarkerSize);
-            markers->setColor(QColor(GameColors[n]));
+            markers->setColor(QColor(GameColors[std::size_t(look)]));
             markers->setBorderColor(Qt::white);
             add(markers);
         }
@@ -391,7 +411,7 @@ struct ChartDrawing::Scene {
     std::array<QChart*, ChartPanelCount> charts{};  // owned by the scene
     QString title, titleName;  // the name of a single game, which the title starts with
     QStringList legend, legendNames, legendSummaries;
-    std::vector<QColor> colours;
+    std::vector<int> looks;  // each game's colour, line style and marker
     bool anyMark = false;
 
     QRectF titleRect, legendRect, keyRect;
@@ -419,7 +439,7 @@ ChartDrawing::ChartDrawing(const std::vector<ChartGame>& all) : scene_(std::make
             s.legend << s.legendNames.constLast() + QStringLiteral(" — ") + s.legendSummaries.constLast();
         }
     }
-    for (std::size_t n = 0; n < games.size(); ++n) s.colours.push_back(GameColor(int(n)));
+    s.looks = LooksFor(games);
 
     // The page, top to bottom.
     const double width = ChartWidth - 2 * PageMargin;
@@ -440,7 +460,7 @@ ChartDrawing::ChartDrawing(const std::vector<ChartGame>& all) : scene_(std::make
     const double rowHeight = (ChartHeight - PageMargin - y - BottomLabelHeight) / 4;
 
     auto place = [&](int panel, const QRectF& rect) {
-        QChart* chart = MakePanel(panel, games, s.anyMark);
+        QChart* chart = MakePanel(panel, games, s.looks, s.anyMark);
         s.charts[std::size_t(panel)] = chart;
         s.scene.addItem(chart);
         // The plot area first: set after the geometry, it moves the lines but not the axes.
@@ -509,6 +529,8 @@ QString ChartDrawing::Title() const { return scene_->title; }
 
 QStringList ChartDrawing::LegendEntries() const { return scene_->legend; }
 
+QColor ChartDrawing::Colour(int game) const { return GameColor(scene_->looks[std::size_t(game)]); }
+
 void ChartDrawing::Scene::PaintText(QPainter& painter) const {
     painter.setPen(TextColor);
     painter.setFont(Font(TitleFontPixels, true));
@@ -532,13 +554,14 @@ void ChartDrawing::Scene::PaintText(QPainter& painter) const {
         const double top = legendRect.top() + (n % rows) * LegendRowHeight;
         // A sample of the game's line with its marker, over a bar of its colour.
         const double mid = top + LegendRowHeight / 2.0;
-        painter.fillRect(QRectF(left, top + 5, 30, 3), colours[std::size_t(n)]);
+        const int look = looks[std::size_t(n)];
+        painter.fillRect(QRectF(left, top + 5, 30, 3), GameColor(look));
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(GamePen(n, 2.2));
+        painter.setPen(GamePen(look, 2.2));
         painter.drawLine(QPointF(left, mid + 2), QPointF(left + 30, mid + 2));
         painter.restore();
-        DrawMarker(painter, n, QPointF(left + 15, mid + 2));
+        DrawMarker(painter, look, QPointF(left + 15, mid + 2));
         const QRectF textRect(left + 40, top, columnWidth - 56, LegendRowHeight);
         const QString name = legendMetrics.elidedText(legendNames[n], Qt::ElideMiddle,
                                                       twoColumns ? 160 : textRect.width() / 3);

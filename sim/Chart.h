@@ -95,6 +95,8 @@ public:
     // The title line and the legend's entries (one per game; none for a single game).
     QString Title() const;
     QStringList LegendEntries() const;
+    // The colour the chart gives game n, in the order given.
+    QColor Colour(int game) const;
 
 private:
     struct Scene;

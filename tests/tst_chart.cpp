@@ -118,6 +118,7 @@ private slots:
     void svgOfHostileNames();
     void longestNames_data();
     void longestNames();
+    void playerKeepsItsLook();
 };
 
 void tst_Chart::format_data() {
@@ -436,6 +437,23 @@ void tst_Chart::longestNames() {
     const std::string path = dir.filePath(name).toStdString();
     QCOMPARE(QString::fromStdString(DrawChart(Games("S"), path)), QString());
     QCOMPARE(Entries(dir.path()), QStringList{name});
+}
+
+void tst_Chart::playerKeepsItsLook() {
+    // A player's colour follows the name, not the order of the files: the same in both orders and
+    // alone (names whose looks differ; a name whose look an earlier game took gets the next one).
+    const ChartDrawing ab({Game("anna.txt", Idle), Game("boris.txt", Steady)});
+    const ChartDrawing ba({Game("boris.txt", Steady), Game("anna.txt", Idle)});
+    const ChartDrawing anna({Game("anna.txt", Idle)});
+    const ChartDrawing boris({Game("boris.txt", Steady)});
+    QVERIFY(anna.Colour(0) != boris.Colour(0));
+    QCOMPARE(ab.Colour(0), anna.Colour(0));
+    QCOMPARE(ab.Colour(1), boris.Colour(0));
+    QCOMPARE(ba.Colour(0), boris.Colour(0));
+    QCOMPARE(ba.Colour(1), anna.Colour(0));
+    // The same name twice still gets two looks.
+    const ChartDrawing twice({Game("anna.txt", Idle), Game("anna.txt", Steady)});
+    QVERIFY(twice.Colour(0) != twice.Colour(1));
 }
 
 QTEST_MAIN(tst_Chart)
