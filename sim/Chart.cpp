@@ -206,6 +206,10 @@ QString Summary(const GameRecord& r) {
 double PanelValue(int panel, const GameState& s) {
     if (panel == LevelPanel) return s.WaterLevel;
     if (panel == MoneyPanel) return double(Kopecks(s.MoneyGrn, s.MoneyKop)) / 100.0;
+    if (panel == PumpOutPanel) return s.PumpOut;
+    if (panel == PumpInPanel) return s.PumpIn;
+    if (panel == Aeration2Panel) return s.AerationZone2;
+    if (panel == Aeration3Panel) return s.AerationZone3;
     const ZoneQuality& q = s.Zones[std::size_t(panel % 3)];
     switch (panel / 3) {
     case QuantityOxygen: return q.Oxygen;
@@ -234,11 +238,13 @@ bool PanelBreaks(int panel, const GameState& s) {
     }
 }
 
-// Dates under the days they name: 1, 11 and 21 June, 1, 11, 21 and 31 July.
-QCategoryAxis* DayAxis() {
+// Dates under the days they name: 1, 11 and 21 June, 1, 11, 21 and 31 July; on a narrow panel
+// the months' first days and the last only.
+QCategoryAxis* DayAxis(bool narrow) {
     auto* axis = new QCategoryAxis;
     axis->setStartValue(0);
-    for (int day = 1; day <= AxisEndDay; day += 10) axis->append(DateLabel(day), day);
+    for (int day = 1; day <= AxisEndDay; day += narrow ? LastJuneDay : DaysPerDecade)
+        axis->append(DateLabel(day), day);
     axis->setRange(1, AxisEndDay);
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     return axis;
@@ -290,7 +296,7 @@ QChart* MakePanel(int panel, const std::vector<ChartGame>& games, const std::vec
     chart->setLocalizeNumbers(true);
     chart->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
 
-    QCategoryAxis* xAxis = DayAxis();
+    QCategoryAxis* xAxis = DayAxis(IsDecisionPanel(panel));
     auto* yAxis = new QValueAxis;
     StyleAxis(*xAxis);
     StyleAxis(*yAxis);
@@ -303,9 +309,17 @@ QChart* MakePanel(int panel, const std::vector<ChartGame>& games, const std::vec
     };
 
     const bool quality = panel < LevelPanel;
-    // The range holds every value, the limit or the level band, and zero for what cannot fall below.
+    const bool decision = IsDecisionPanel(panel);
+    // The range holds every value, the limit or the level band, and zero for what cannot fall
+    // below; a decision's panel shows its whole range.
     double low = panel == LevelPanel ? LowerLevel : quality ? PanelLimit(panel) : 0.0;
     double high = panel == LevelPanel ? UpperLevel : quality ? PanelLimit(panel) : 1.0;
+    if (decision)
+        high = DecisionRanges[panel == PumpOutPanel  ? DecPumpOut
+                              : panel == PumpInPanel ? DecPumpIn
+                              : panel == Aeration2Panel ? DecAerationZone2
+                                                        : DecAerationZone3]
+                   .max;
     for (std::size_t n = 0; n < games.size(); ++n) {
         auto* line = new QLineSeries;
         const int look = looks[n];
@@ -314,7 +328,9 @@ QChart* MakePanel(int panel, const std::vector<ChartGame>& games, const std::vec
         auto* markers = games.size() > 1 ? new QScatterSeries : nullptr;
         for (const DayRecord& d : games[n].record.days) {
             const double value = PanelValue(panel, d.state);
-            line->append(d.day, value);
+            // A decision holds the whole day: a step from one cycle's choice to the next.
+            if (decision) line->append(d.day - 0.5, value);
+            line->append(decision ? d.day + 0.5 : d.day, value);
             if (markers && d.day % MarkerEvery == MarkerEvery / 2) markers->append(d.day, value);
             low = std::min(low, value);
             high = std::max(high, value);
@@ -416,7 +432,7 @@ struct ChartDrawing::Scene {
 
     QRectF titleRect, legendRect, keyRect;
     std::array<QRectF, 3> columnHeaders, rowLabels;
-    std::array<QRectF, 2> bottomLabels;
+    std::array<QRectF, 6> bottomLabels;
 
     void PaintText(QPainter& painter) const;
 };
@@ -457,7 +473,9 @@ ChartDrawing::ChartDrawing(const std::vector<ChartGame>& all) : scene_(std::make
         s.columnHeaders[std::size_t(zone)] =
             QRectF(gridLeft + zone * columnWidth + PlotLeft, y, columnWidth - PlotLeft - PlotRight, HeaderHeight);
     y += HeaderHeight;
-    const double rowHeight = (ChartHeight - PageMargin - y - BottomLabelHeight) / 4;
+    // Four rows of panels of the lake, and a lower one of the decisions.
+    constexpr double DecisionRowShare = 0.7;
+    const double rowHeight = (ChartHeight - PageMargin - y - 2 * BottomLabelHeight) / (4 + DecisionRowShare);
 
     auto place = [&](int panel, const QRectF& rect) {
         QChart* chart = MakePanel(panel, games, s.looks, s.anyMark);
@@ -471,8 +489,8 @@ ChartDrawing::ChartDrawing(const std::vector<ChartGame>& all) : scene_(std::make
     };
     for (int quantity = 0; quantity < 3; ++quantity) {
         const double top = y + quantity * rowHeight;
-        s.rowLabels[std::size_t(quantity)] =
-            QRectF(PageMargin, top + PlotTop, RowLabelWidth, rowHeight - PlotTop - PlotBottom);
+        // The row's name stands beside the whole row, the dates under the plots included.
+        s.rowLabels[std::size_t(quantity)] = QRectF(PageMargin, top, RowLabelWidth, rowHeight);
         for (int zone = 0; zone < 3; ++zone)
             place(GridPanel(quantity, zone), QRectF(gridLeft + zone * columnWidth, top, columnWidth, rowHeight));
     }
@@ -484,6 +502,16 @@ ChartDrawing::ChartDrawing(const std::vector<ChartGame>& all) : scene_(std::make
             QRectF(left + PlotLeft, bottomTop, halfWidth - PlotLeft - PlotRight, BottomLabelHeight);
         place(i == 0 ? LevelPanel : MoneyPanel,
               QRectF(left, bottomTop + BottomLabelHeight, halfWidth, rowHeight));
+    }
+    // Below them, what the players decided.
+    const double decisionsTop = bottomTop + BottomLabelHeight + rowHeight;
+    const double quarterWidth = (ChartWidth - PageMargin - gridLeft) / 4;
+    for (int i = 0; i < 4; ++i) {
+        const double left = gridLeft + i * quarterWidth;
+        s.bottomLabels[std::size_t(2 + i)] =
+            QRectF(left + PlotLeft, decisionsTop, quarterWidth - PlotLeft - PlotRight, BottomLabelHeight);
+        place(PumpOutPanel + i,
+              QRectF(left, decisionsTop + BottomLabelHeight, quarterWidth, rowHeight * DecisionRowShare));
     }
 
     // Behind the panels: July, and the band of the water level.
@@ -605,6 +633,7 @@ void ChartDrawing::Scene::PaintText(QPainter& painter) const {
     painter.setFont(Font(HeaderFontPixels, true));
     for (int zone = 0; zone < 3; ++zone)
         painter.drawText(columnHeaders[std::size_t(zone)], Qt::AlignCenter, ZoneNames[std::size_t(zone)]);
+    painter.setFont(Font(HeaderFontPixels - 2, true));
     for (int quantity = 0; quantity < 3; ++quantity) {
         const QRectF& r = rowLabels[std::size_t(quantity)];
         painter.save();
@@ -614,8 +643,13 @@ void ChartDrawing::Scene::PaintText(QPainter& painter) const {
                          QuantityNames[std::size_t(quantity)]);
         painter.restore();
     }
-    painter.drawText(bottomLabels[0], Qt::AlignCenter, QStringLiteral("Уровень воды, м"));
-    painter.drawText(bottomLabels[1], Qt::AlignCenter, QStringLiteral("Деньги, грн"));
+    painter.setFont(Font(HeaderFontPixels, true));
+    const std::array<QString, 6> bottomNames{
+        QStringLiteral("Уровень воды, м"),       QStringLiteral("Деньги, грн"),
+        QStringLiteral("Откачка, м³ в сутки"),   QStringLiteral("Подкачка, м³ в сутки"),
+        QStringLiteral("Аэрация в зоне 2, мг/л"), QStringLiteral("Аэрация в зоне 3, мг/л")};
+    for (std::size_t i = 0; i < bottomNames.size(); ++i)
+        painter.drawText(bottomLabels[i], Qt::AlignCenter, bottomNames[i]);
 }
 
 void ChartDrawing::Paint(QPainter& painter) const {

@@ -70,7 +70,13 @@ enum ChartQuantity { QuantityOxygen, QuantityOrganic, QuantityInorganic };
 inline constexpr int GridPanel(int quantity, int zone) { return quantity * 3 + zone; }
 inline constexpr int LevelPanel = 9;  // the water level, m
 inline constexpr int MoneyPanel = 10;  // the money, grn
-inline constexpr int ChartPanelCount = 11;
+// The decisions in force day by day, as steps: what the players chose, cycle by cycle.
+inline constexpr int PumpOutPanel = 11;    // m3 a day
+inline constexpr int PumpInPanel = 12;     // m3 a day
+inline constexpr int Aeration2Panel = 13;  // mg/l a day
+inline constexpr int Aeration3Panel = 14;  // mg/l a day
+inline constexpr int ChartPanelCount = 15;
+inline constexpr bool IsDecisionPanel(int panel) { return panel >= PumpOutPanel; }
 
 // One chart, laid out and ready to paint; DrawChart writes it to a file. The geometry is in the
 // chart's own coordinates, which are the PNG's pixels.

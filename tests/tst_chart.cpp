@@ -119,6 +119,7 @@ private slots:
     void longestNames_data();
     void longestNames();
     void playerKeepsItsLook();
+    void decisionsAsSteps();
 };
 
 void tst_Chart::format_data() {
@@ -454,6 +455,29 @@ void tst_Chart::playerKeepsItsLook() {
     // The same name twice still gets two looks.
     const ChartDrawing twice({Game("anna.txt", Idle), Game("anna.txt", Steady)});
     QVERIFY(twice.Colour(0) != twice.Colour(1));
+}
+
+void tst_Chart::decisionsAsSteps() {
+    // The decisions' panels draw what was in force each day: 3000 m3 pumped in for the first
+    // cycle of ten days, 4500 after it. "anna.txt" draws in solid black.
+    const ChartDrawing drawing({Game("anna.txt", "2000 3000 4 2 10\n0 4500 9 1 3\n")});
+    QCOMPARE(drawing.Colour(0), QColor(Qt::black));
+    const QImage image = drawing.Render();
+    const auto dark = [&](int panel, double day, double value) {
+        const QPoint at = drawing.Position(panel, day, value).toPoint();
+        for (int dy = -2; dy <= 2; ++dy) {
+            const QRgb p = image.pixel(at.x(), at.y() + dy);
+            if (qRed(p) < 90 && qGreen(p) < 90 && qBlue(p) < 90) return true;
+        }
+        return false;
+    };
+    QVERIFY(dark(PumpInPanel, 5, 3000));
+    QVERIFY(dark(PumpInPanel, 15, 4500));
+    QVERIFY(!dark(PumpInPanel, 15, 3000));
+    QVERIFY(!dark(PumpInPanel, 5, 4500));
+    QVERIFY(dark(Aeration2Panel, 5, 4));
+    QVERIFY(dark(Aeration2Panel, 25, 9));
+    QVERIFY(dark(Aeration3Panel, 25, 1));
 }
 
 QTEST_MAIN(tst_Chart)
