@@ -31,11 +31,8 @@ std::string Reason(int error) {
 
 }  // namespace
 
-Journal::Journal(std::string folder, Player player, Clock clock, std::string fallback)
-    : folder(std::move(folder)), fallback(std::move(fallback)), player(std::move(player)),
-      clock(std::move(clock)) {
-    if (!this->clock) this->clock = [] { return std::time(nullptr); };
-}
+Journal::Journal(std::string folder, Player player, std::string fallback)
+    : folder(std::move(folder)), fallback(std::move(fallback)), player(std::move(player)) {}
 
 void Journal::GameStarted(const tarnova::GameState&) {
     // A game that did not reach its grade is not recorded.
@@ -44,12 +41,12 @@ void Journal::GameStarted(const tarnova::GameState&) {
 }
 
 void Journal::CycleStarted(int, const tarnova::Decisions& decisions, const tarnova::GameState&) {
-    if (cycles.empty()) started = clock();
+    if (cycles.empty()) started = std::time(nullptr);
     cycles.push_back(decisions);
 }
 
 void Journal::GameFinished(const tarnova::GameState&, const tarnova::GameResult& result) {
-    const io::RecordInfo info{player.login, player.fullName, player.computer, started, clock()};
+    const io::RecordInfo info{player, started, std::time(nullptr)};
     const std::string text = io::RecordText(info, result, cycles);
     if (Write(folder, info, text)) return;
     const int error = errno;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <ctime>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,17 +12,12 @@
 class Journal : public tarnova::GameListener {
 public:
     // Who plays on which computer.
-    struct Player {
-        std::string login;
-        std::string fullName;
-        std::string computer;
-    };
-    using Clock = std::function<std::time_t()>;
+    using Player = io::Player;
 
     // Records go into `folder`, made when the first record is written. When it cannot take one
     // (a class folder on a share that went away), `fallback` does, if given: the launcher
     // copies such a record into the class folder at the next start.
-    Journal(std::string folder, Player player, Clock clock = {}, std::string fallback = {});
+    Journal(std::string folder, Player player, std::string fallback = {});
 
     // GameListener: a game put in place, its cycles, its end.
     void GameStarted(const tarnova::GameState& game) override;
@@ -45,7 +39,6 @@ private:
     std::string folder;
     std::string fallback;
     Player player;
-    Clock clock;
     std::vector<tarnova::Decisions> cycles;
     std::time_t started = 0;
     std::string lastRecord;

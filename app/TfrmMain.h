@@ -29,7 +29,7 @@ public:
     // runner that plays the game: it starts the cycles, steps the days and sees each finished
     // game before the next is put in place.
     tarnova::GameState Game;
-    Journal GameJournal{GamesFolder(), ThisPlayer(), {}, OwnGamesFolder};
+    Journal GameJournal{GamesFolder(), ThisPlayer(), OwnGamesFolder};
     tarnova::GameRunner Runner{Game, *this, &GameJournal};
 
     // Controls, in the window's declaration order.

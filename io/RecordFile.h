@@ -43,11 +43,15 @@ inline constexpr const char* RecordKeyMoney = "money";
 inline constexpr const char* RecordKeyLastDay = "last_day";
 inline constexpr const char* RecordKeyNoMoneyDay = "nomoney_day";
 
-// Who played, where and when.
-struct RecordInfo {
+// Who played, and where.
+struct Player {
     std::string login;     // the player's login
     std::string fullName;  // as the system knows it; may be empty
     std::string computer;  // the computer's name
+};
+
+// Who played, where and when.
+struct RecordInfo : Player {
     std::time_t started = 0;   // when the game's first cycle was started
     std::time_t finished = 0;  // when the game ended
 };
