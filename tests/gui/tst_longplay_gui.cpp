@@ -265,20 +265,29 @@ void tst_LongplayGui::heapDoesNotGrow() {
 #ifdef TARNOVA_ASAN
     QSKIP("AddressSanitizer replaces malloc; its own leak checker covers this build");
 #endif
-    long long afterSecond = 0;
+    // A leak grows the heap with every game; a cache that the program fills once (the glyphs of
+    // a font first drawn in some game, which a busy machine may draw later than an idle one) grows
+    // it once. So the growth is measured over two spans of nine games each, and a heap that grew
+    // in both spans has grown for good; each span is allowed half the slack of the whole, so that
+    // a leak is caught from as few bytes a game as before.
+    constexpr int Middle = (2 + GameCount) / 2;
+    constexpr long long SpanSlack = HeapSlack / 2;
+    long long afterSecond = 0, afterMiddle = 0;
     PlayGames([&](int game) {
-        if (game != 2) return;
+        if (game != 2 && game != Middle) return;
         Settle();
-        afterSecond = HeapInUse();
+        (game == 2 ? afterSecond : afterMiddle) = HeapInUse();
     });
     if (QTest::currentTestFailed()) return;
     Settle();
     const long long afterLast = HeapInUse();
-    qInfo("heap in use: %lld bytes after game 2, %lld after game %d (%+lld)", afterSecond,
-          afterLast, GameCount, afterLast - afterSecond);
-    QVERIFY2(afterLast - afterSecond <= HeapSlack,
-             qPrintable(QStringLiteral("the heap grew by %1 bytes over %2 games")
-                            .arg(afterLast - afterSecond).arg(GameCount - 2)));
+    const long long first = afterMiddle - afterSecond, second = afterLast - afterMiddle;
+    qInfo("heap in use: %lld bytes after game 2, %lld after game %d (%+lld), %lld after game %d "
+          "(%+lld)", afterSecond, afterMiddle, Middle, first, afterLast, GameCount, second);
+    QVERIFY2(first <= SpanSlack || second <= SpanSlack,
+             qPrintable(QStringLiteral("the heap grew by %1 bytes over games 3 to %2 and by %3 "
+                                       "bytes over games %4 to %5")
+                            .arg(first).arg(Middle).arg(second).arg(Middle + 1).arg(GameCount)));
 }
 
 QTEST_MAIN(tst_LongplayGui)
