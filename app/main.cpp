@@ -3,7 +3,7 @@
 #include <csignal>
 
 #include "app/Forms.h"
-#include "app/Program.h"
+#include "ui/Program.h"
 #include "io/SafeFile.h"
 
 int main(int argc, char** argv) {
@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     // signal that ends it in the middle of a write takes the write's temporary file with it.
     std::signal(SIGXFSZ, SIG_IGN);
     io::RemoveTemporaryFilesOnSignals();
-    const auto app = program::OpenApplication(argc, argv);
+    const auto app = program::OpenApplication(argc, argv, QStringLiteral(TARNOVA_APP_ID));
     const int status = program::RunGuarded([] {
         CreateForms();
         frmMain->show();

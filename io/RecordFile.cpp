@@ -53,6 +53,43 @@ std::string LocalTimeText(std::time_t t) {
     return std::string(stamp) + std::string(offset, 3) + ":" + std::string(offset + 3, 2);
 }
 
+bool ParseLocalTimeText(std::string_view text, LocalTime& out) {
+    // Fixed-width digits at fixed places, so that "2026-1-2" or "+3" are refused.
+    auto number = [&](std::size_t at, std::size_t width, int& value) {
+        if (at + width > text.size()) return false;
+        value = 0;
+        for (std::size_t i = at; i < at + width; ++i) {
+            if (text[i] < '0' || text[i] > '9') return false;
+            value = value * 10 + (text[i] - '0');
+        }
+        return true;
+    };
+    LocalTime t;
+    if (text.size() < 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+        text[16] != ':' || !number(0, 4, t.year) || !number(5, 2, t.month) ||
+        !number(8, 2, t.day) || !number(11, 2, t.hour) || !number(14, 2, t.minute) ||
+        !number(17, 2, t.second))
+        return false;
+    const std::string_view zone = text.substr(19);
+    if (zone == "Z" || zone.empty()) {
+        t.offsetMinutes = 0;
+    } else {
+        int hours = 0, minutes = 0;
+        if (zone.size() != 6 || (zone[0] != '+' && zone[0] != '-') || zone[3] != ':' ||
+            !number(20, 2, hours) || !number(23, 2, minutes) || hours > 14 || minutes > 59)
+            return false;
+        t.offsetMinutes = (zone[0] == '-' ? -1 : 1) * (hours * 60 + minutes);
+    }
+    const bool leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
+    static constexpr int MonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (t.year < 1970 || t.month < 1 || t.month > 12 || t.day < 1 ||
+        t.day > MonthDays[t.month - 1] + (t.month == 2 && leap ? 1 : 0) || t.hour > 23 ||
+        t.minute > 59 || t.second > 59)
+        return false;
+    out = t;
+    return true;
+}
+
 std::string RecordText(const RecordInfo& info, const tarnova::GameResult& result,
                        const std::vector<tarnova::Decisions>& cycles) {
     std::string text;

@@ -63,6 +63,17 @@ std::string RecordText(const RecordInfo& info, const tarnova::GameResult& result
 // A local time as ISO 8601 with its offset from UTC, "2026-12-12T09:31:40+03:00".
 std::string LocalTimeText(std::time_t t);
 
+// A time as a record writes it: the local date and time where the game was played, and that
+// place's offset from UTC.
+struct LocalTime {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    int offsetMinutes = 0;  // east of UTC
+};
+
+// Reads "2026-12-12T09:31:40+03:00" (also with "Z" or no offset, taken as UTC). False for anything
+// else, or for a date or time that does not exist.
+bool ParseLocalTimeText(std::string_view text, LocalTime& out);
+
 // The file name of a record: the local date and time it finished, the login and the computer,
 // "2026-12-12_09-31-40_ivanov_class-pc-12.txt". Anything but letters, digits, '.', '-' and '_'
 // in the login or the computer's name becomes '_'.

@@ -22,6 +22,9 @@ packages=(
   lintian                        # the check of the Debian package
   desktop-file-utils             # desktop-file-validate for the desktop entry
   appstream                      # appstreamcli for the AppStream metadata
+  libxlsxwriter-dev              # the teacher's lab writes its table as an XLSX workbook
+  python3-openpyxl               # an independent reader of those workbooks, for the tests
+  poppler-utils                  # pdfinfo: an independent reader of the exported PDF charts
 )
 
 missing=()

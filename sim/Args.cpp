@@ -15,7 +15,7 @@ namespace tarnova {
 
 const char* const Usage =
     "usage: tarnova-sim [STRATEGY | -]\n"
-    "       tarnova-sim --plot CHART [--quiet] STRATEGY...\n"
+    "       tarnova-sim --plot CHART [--size WxH] [--quiet] STRATEGY...\n"
     "       tarnova-sim --summary STRATEGY|FOLDER...\n"
     "       tarnova-sim --best [--seconds N] [--seed N] [--threads N] [--games N]\n"
     "\n"
@@ -26,7 +26,10 @@ const char* const Usage =
     "or not given. The grade and the penalty points go to standard error at the end.\n"
     "\n"
     "--plot CHART  also draws the game into CHART: SVG when the name ends in .svg, PNG\n"
-    "              (1600 x 1200) when it ends in .png. With up to 8 strategies it draws them all\n"
+    "              when it ends in .png, PDF (one landscape A4 page) when it ends in .pdf.\n"
+    "              --size WxH lays the chart out for W x H pixels (default 1600x1200, from\n"
+    "              640x480 to 4000x3000), e.g. 1024x768 for a projector; its texts grow and\n"
+    "              shrink with it but stay readable. With up to 8 strategies it draws them all\n"
     "              in one chart, one colour each; the trace then has the file as its first\n"
     "              column. --quiet leaves the trace out.\n"
     "--summary     plays every strategy named, and every *.txt file in a folder named and in\n"
@@ -62,11 +65,32 @@ bool ParseNumber(const std::string& text, T& value) {
     return res.ec == std::errc() && res.ptr == end && !text.empty();
 }
 
+// "1024x768" (or "1024X768") within the sizes a chart may have.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    // Digits only: from_chars would take a minus sign.
+    const auto digits = [](const std::string& part) {
+        return !part.empty() && part.find_first_not_of("0123456789") == std::string::npos;
+    };
+    const std::string w = text.substr(0, x), h = text.substr(x + 1);
+    return digits(w) && digits(h) && ParseNumber(w, width) && ParseNumber(h, height) &&
+           width >= MinPlotWidth && width <= MaxPlotWidth && height >= MinPlotHeight &&
+           height <= MaxPlotHeight;
+}
+
+// What --size takes, for its messages.
+std::string SizeRange() {
+    return "WIDTHxHEIGHT in pixels, from " + std::to_string(MinPlotWidth) + "x" +
+           std::to_string(MinPlotHeight) + " to " + std::to_string(MaxPlotWidth) + "x" +
+           std::to_string(MaxPlotHeight);
+}
+
 }  // namespace
 
 std::optional<Options> ParseArguments(const std::vector<std::string>& args, std::string& error) {
     Options o;
-    bool seenMode = false, seenSearchOption = false, onlyFiles = false;
+    bool seenMode = false, seenSearchOption = false, seenSize = false, onlyFiles = false;
     auto setMode = [&](Mode m, const std::string& arg) {
         if (seenMode) {
             error = "'" + arg + "' cannot be combined with another of --plot, --summary, --best";
@@ -99,15 +123,16 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
             continue;
         }
         // The options that take a value.
-        const bool known = arg == "--plot" || arg == "--seed" || arg == "--seconds" ||
-                           arg == "--threads" || arg == "--games";
+        const bool known = arg == "--plot" || arg == "--size" || arg == "--seed" ||
+                           arg == "--seconds" || arg == "--threads" || arg == "--games";
         if (!known) {
             error = "unknown option '" + ArgumentInMessage(arg) + "'";
             return {};
         }
         if (i + 1 == args.size()) {
-            error = arg == "--plot" ? "--plot needs the name of the chart file"
-                                    : arg + " needs a number";
+            error = arg == "--plot"   ? "--plot needs the name of the chart file"
+                    : arg == "--size" ? "--size needs " + SizeRange() + ", such as 1024x768"
+                                      : arg + " needs a number";
             return {};
         }
         const std::string& value = args[++i];
@@ -118,6 +143,14 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
                 return {};
             }
             o.plotFile = value;
+            continue;
+        }
+        if (arg == "--size") {
+            seenSize = true;
+            if (!ParseSize(value, o.plotWidth, o.plotHeight)) {
+                error = "--size needs " + SizeRange() + ", not '" + ArgumentInMessage(value) + "'";
+                return {};
+            }
             continue;
         }
         seenSearchOption = true;
@@ -145,6 +178,10 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
 
     if (o.quiet && o.mode != Mode::Plot) {
         error = "--quiet goes with --plot only";
+        return {};
+    }
+    if (seenSize && o.mode != Mode::Plot) {
+        error = "--size goes with --plot only";
         return {};
     }
     if (seenSearchOption && o.mode != Mode::Best) {

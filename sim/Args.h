@@ -13,6 +13,8 @@ struct Options {
     Mode mode = Mode::Trace;
     std::vector<std::string> inputs;  // strategy files (or folders for the summary); "-" is stdin
     std::string plotFile;             // --plot FILE
+    int plotWidth = 0;                // --size WxH, in pixels; 0 x 0: the chart's own size
+    int plotHeight = 0;
     bool quiet = false;               // --quiet: no trace on standard output with --plot
     std::uint64_t seed = 1;           // --seed N
     double seconds = 10;              // --seconds N
@@ -22,6 +24,12 @@ struct Options {
 
 // The most strategies one chart compares.
 inline constexpr std::size_t MaxPlotted = 8;
+
+// The sizes a chart may be drawn at (--size), in pixels: from a small projector's up to a print's.
+inline constexpr int MinPlotWidth = 640;
+inline constexpr int MaxPlotWidth = 4000;
+inline constexpr int MinPlotHeight = 480;
+inline constexpr int MaxPlotHeight = 3000;
 
 // Reads the arguments (without the program name). On a bad command line returns nothing and
 // puts one line for the user into `error`.

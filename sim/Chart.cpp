@@ -1,4 +1,6 @@
 // The chart of played games, drawn with Qt Charts into a graphics scene that is painted offscreen.
+// The layout is made for the page it is drawn on: texts scale with the page down to a smallest
+// readable size, the room for each text follows its font, and the panels share what is left.
 
 #include "sim/Chart.h"
 
@@ -18,8 +20,12 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QImageWriter>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSvgGenerator>
 #include <QtCharts/QCategoryAxis>
@@ -30,6 +36,7 @@
 
 #include "io/RecordFile.h"
 #include "io/SafeFile.h"
+#include "sim/Output.h"
 #include "sim/Strategy.h"
 
 namespace tarnova {
@@ -37,28 +44,23 @@ namespace tarnova {
 namespace {
 
 // The page, top to bottom: the title, the legend (several games), the key, the zone names, three
-// rows of quality panels, and the water level beside the money.
-constexpr int PageMargin = 16;
-constexpr int TitleHeight = 40;
-constexpr int LegendRowHeight = 26;
+// rows of quality panels, the water level beside the money, and the decisions. The sizes are
+// those of a page of ChartWidth x ChartHeight; a page of another size scales them.
+constexpr double PageMargin = 16;
+constexpr double PageTop = 8;
+constexpr double LegendGap = 4;  // between the legend and the key
 constexpr int LegendColumnRows = 4;  // up to this many games, the legend is one column
-constexpr int KeyHeight = 28;
-constexpr int HeaderHeight = 30;
-constexpr int RowLabelWidth = 34;
-constexpr int BottomLabelHeight = 28;
+constexpr int LegendMaxLines = 3;  // lines of one legend entry, however narrow the page
 
-// The plot area inside a panel: room for the value labels on the left, the dates below, and half
-// of the last date, which is centred on the right edge.
-constexpr int PlotLeft = 66;
-constexpr int PlotRight = 36;
-constexpr int PlotTop = 8;
-constexpr int PlotBottom = 30;
-
+// The texts' sizes in pixels. On a smaller page they shrink with it, but none below
+// MinTextPixels, and the headers stay a pixel above the texts under them.
 constexpr int AxisFontPixels = 14;
 constexpr int TitleFontPixels = 26;
 constexpr int LegendFontPixels = 17;
+constexpr int LegendNarrowFontPixels = 14;  // in two columns
 constexpr int KeyFontPixels = 16;
 constexpr int HeaderFontPixels = 20;
+constexpr int RowNameFontPixels = 18;
 
 constexpr int AxisEndDay = FinalDay;  // 31 July, the end of the game's calendar
 
@@ -87,6 +89,36 @@ constexpr std::array<QScatterSeries::MarkerShape, MaxChartGames> GameMarkers{
 // A game's marker stands on its line every this many days, from the fifth of June.
 constexpr int MarkerEvery = 10;
 constexpr double MarkerSize = 11;
+constexpr double PenaltyMarkSize = 9;
+
+// The sizes of one page's texts and lines.
+struct PageSizes {
+    double scale = 1;  // the page against ChartWidth x ChartHeight
+    double ink = 1;    // the width of lines and the size of markers against those of that page
+    int title = TitleFontPixels, legend = LegendFontPixels, legendNarrow = LegendNarrowFontPixels,
+        key = KeyFontPixels, header = HeaderFontPixels, rowName = RowNameFontPixels,
+        axis = AxisFontPixels;
+};
+
+PageSizes SizesFor(QSizeF page) {
+    PageSizes sizes;
+    // The smaller of the two ratios, so that texts that fit across a page also fit down it.
+    sizes.scale = std::min(page.width() / ChartWidth, page.height() / ChartHeight);
+    // Lines and markers shrink less than the page, so that they stay plain beside texts that
+    // stop shrinking at MinTextPixels.
+    sizes.ink = std::max(sizes.scale, 0.75);
+    const auto pixels = [&](int base, int least) {
+        return std::max(least, int(std::lround(base * sizes.scale)));
+    };
+    sizes.title = pixels(TitleFontPixels, MinTextPixels + 4);
+    sizes.legend = pixels(LegendFontPixels, MinTextPixels);
+    sizes.legendNarrow = pixels(LegendNarrowFontPixels, MinTextPixels);
+    sizes.key = pixels(KeyFontPixels, MinTextPixels);
+    sizes.header = pixels(HeaderFontPixels, MinTextPixels + 1);
+    sizes.rowName = pixels(RowNameFontPixels, MinTextPixels + 1);
+    sizes.axis = pixels(AxisFontPixels, MinTextPixels);
+    return sizes;
+}
 
 // The pen of game n's line.
 QPen GamePen(int n, double width) {
@@ -114,9 +146,9 @@ std::vector<int> LooksFor(const std::vector<ChartGame>& games) {
     return looks;
 }
 
-// Draws game n's marker centred on `at`, as the panels show it.
-void DrawMarker(QPainter& painter, int n, QPointF at) {
-    const double r = MarkerSize / 2;
+// Draws game n's marker of `size` centred on `at`, as the panels show it.
+void DrawMarker(QPainter& painter, int n, QPointF at, double size) {
+    const double r = size / 2;
     QPainterPath path;
     auto polygon = [&](int corners, double turn, double inner) {
         QPolygonF points;
@@ -157,6 +189,9 @@ const QColor LevelBandInJuly(189, 219, 206);
 const std::array<QString, 3> QuantityNames{QStringLiteral("Кислород, мг/л"),
                                            QStringLiteral("Органика, мг/л"),
                                            QStringLiteral("Неорганика, мг/л")};
+// The same, cut short for rows too low for the whole words.
+const std::array<QString, 3> QuantityShortNames{QStringLiteral("O₂, мг/л"), QStringLiteral("Орг., мг/л"),
+                                                QStringLiteral("Неорг., мг/л")};
 const std::array<QString, 3> ZoneNames{QStringLiteral("Завод"), QStringLiteral("Фабрика"),
                                        QStringLiteral("База отдыха")};
 
@@ -185,21 +220,45 @@ QString MoneyText(std::int32_t grn, std::int32_t kop) {
         .arg(magnitude % 100);
 }
 
-// "Оценка 4 · штрафных баллов 3 · осталось 123 грн 45 коп", and how the game went wrong, if it did:
-// the day the money ran out (in place of the money when none is left) and the day the points
+// What joins the pieces of a summary; a summary that does not fit its line is broken there.
+const QString SummaryJoint = QStringLiteral(" · ");
+
+// "Оценка 4", "штрафных баллов 3", "осталось 123 грн 45 коп", and how the game went wrong, if it
+// did: the day the money ran out (in place of the money when none is left) and the day the points
 // ended the game.
-QString Summary(const GameRecord& r) {
-    QString text = QStringLiteral("Оценка %1 · штрафных баллов %2 · ").arg(r.grade).arg(r.penaltyPoints);
+QStringList SummaryPieces(const GameRecord& r) {
+    QStringList pieces{QStringLiteral("Оценка %1").arg(r.grade),
+                       QStringLiteral("штрафных баллов %1").arg(r.penaltyPoints)};
     const bool moneyGone = r.noMoneyDay > 0;
     if (moneyGone && Kopecks(r.moneyGrn, r.moneyKop) == 0)
-        text += QStringLiteral("денег нет с %1").arg(DateLabel(r.noMoneyDay));
+        pieces << QStringLiteral("денег нет с %1").arg(DateLabel(r.noMoneyDay));
     else
-        text += QStringLiteral("осталось %1").arg(MoneyText(r.moneyGrn, r.moneyKop));
+        pieces << QStringLiteral("осталось %1").arg(MoneyText(r.moneyGrn, r.moneyKop));
     if (moneyGone && Kopecks(r.moneyGrn, r.moneyKop) != 0)
-        text += QStringLiteral(" · денег не было с %1").arg(DateLabel(r.noMoneyDay));
+        pieces << QStringLiteral("денег не было с %1").arg(DateLabel(r.noMoneyDay));
     if (r.lastDay > 0 && r.lastDay < GameDays)
-        text += QStringLiteral(" · прервана %1").arg(DateLabel(r.lastDay));
-    return text;
+        pieces << QStringLiteral("прервана %1").arg(DateLabel(r.lastDay));
+    return pieces;
+}
+
+// Lays `pieces` out in lines no wider than `width`, joined by `joint` within a line and broken
+// only between them, so that no piece is split; the lines past `maxLines` join the last one, and
+// a line that is still too wide is cut short at its end.
+QStringList Flow(const QStringList& pieces, const QString& joint, const QFontMetricsF& metrics,
+                 double width, int maxLines) {
+    QStringList lines;
+    for (const QString& piece : pieces) {
+        if (!lines.isEmpty() && metrics.horizontalAdvance(lines.last() + joint + piece) <= width)
+            lines.last() += joint + piece;
+        else
+            lines << piece;
+    }
+    while (lines.size() > std::max(1, maxLines)) {
+        const QString last = lines.takeLast();
+        lines.last() += joint + last;
+    }
+    for (QString& line : lines) line = metrics.elidedText(line, Qt::ElideRight, width);
+    return lines;
 }
 
 // The value a panel shows for one day.
@@ -238,36 +297,90 @@ bool PanelBreaks(int panel, const GameState& s) {
     }
 }
 
-// Dates under the days they name: 1, 11 and 21 June, 1, 11, 21 and 31 July; on a narrow panel
-// the months' first days and the last only.
-QCategoryAxis* DayAxis(bool narrow) {
+// The days from one date under a plot to the next: every ten days (1, 11 and 21 June, 1, 11, 21
+// and 31 July) where their names stand apart on a plot `width` wide; else the months' first days
+// and the last; else the first and the last day only.
+int DateStep(double width, const QFontMetricsF& metrics) {
+    const double gap = 0.4 * metrics.height();
+    for (int step : {DaysPerDecade, LastJuneDay}) {
+        double widest = 0;
+        for (int day = 1; day <= AxisEndDay; day += step)
+            widest = std::max(widest, metrics.horizontalAdvance(DateLabel(day)));
+        if (width * step / (AxisEndDay - 1) >= widest + gap) return step;
+    }
+    return AxisEndDay - 1;
+}
+
+// A name with its unit, such as "Кислород, мг/л", on at most `lines` lines no wider than `width`:
+// on two, broken after the comma where both parts fit, else between words; cut short at the end
+// where it still does not fit.
+QStringList NameLines(const QString& name, int lines, const QFontMetricsF& metrics, double width) {
+    const qsizetype comma = name.indexOf(QStringLiteral(", "));
+    if (lines >= 2 && comma > 0) {
+        const QStringList parts{name.left(comma + 1), name.mid(comma + 2)};
+        if (metrics.horizontalAdvance(parts[0]) <= width && metrics.horizontalAdvance(parts[1]) <= width)
+            return parts;
+    }
+    return Flow(name.split(QLatin1Char(' ')), QStringLiteral(" "), metrics, width, lines);
+}
+
+// Dates under the days they name, every `step` days from 1 June to 31 July.
+QCategoryAxis* DayAxis(int step) {
     auto* axis = new QCategoryAxis;
     axis->setStartValue(0);
-    for (int day = 1; day <= AxisEndDay; day += narrow ? LastJuneDay : DaysPerDecade)
+    for (int day = 1; day <= AxisEndDay; day += step)
         axis->append(DateLabel(day), day);
     axis->setRange(1, AxisEndDay);
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     return axis;
 }
 
-// Ticks at round values, at most five steps apart, from `low` to at least `high`. The axis reaches
-// a little above the top tick, since a label on the top edge of a fixed plot area is never shown,
-// and a little below the bottom one, so that a mark there is shown whole.
-void SetValueRange(QValueAxis& axis, double low, double high) {
+// Ticks at round values, at most five steps apart, from `low` to at least `high`, on a plot
+// `height` high whose labels are `label` high: no closer than that with a little room between, so
+// that a low plot gets fewer of them. The axis reaches a little above the top tick, and at least
+// so far that its label stays on the plot's height, since Qt Charts hides a label that reaches
+// above it; and a little below the bottom one, so that a mark there is shown whole, and at least
+// so far that its label keeps clear of the dates under the plot.
+void SetValueRange(QValueAxis& axis, double low, double high, double height, double label) {
+    constexpr double Below = 0.15, Above = 0.4;  // of a step
+    const double spacing = 1.3 * label, overTop = 0.6 * label, underBottom = 0.5 * label;
+    // A plot too low to hold a label clear of its edges shows none.
+    const bool roomy = height > 1.2 * (overTop + underBottom);
+    axis.setLabelsVisible(roomy);
     const double rough = high > low ? (high - low) / 5 : 1.0;
     const double power = std::pow(10.0, std::floor(std::log10(rough)));
-    double step = 10 * power;
-    for (double factor : {1.0, 2.0, 2.5, 5.0})
-        if (factor * power >= rough) {
-            step = factor * power;
-            break;
+    double step = 0, first = 0, last = 0, below = 0, above = 0, widest = -1;
+    // The round steps from `rough` up, a hundredfold at most; where none is wide enough, the one
+    // whose labels stand furthest apart.
+    for (double scale = power; scale <= power * 100 && widest < spacing; scale *= 10)
+        for (double factor : {1.0, 2.0, 2.5, 5.0}) {
+            const double candidate = factor * scale;
+            if (candidate < rough * (1 - 1e-9)) continue;
+            const double bottom = std::floor(low / candidate + 1e-9) * candidate;
+            const double top = std::ceil(high / candidate - 1e-9) * candidate;
+            // The room around the ticks in values, found by a few rounds: each makes the range a
+            // little larger and so the pixels a little dearer.
+            double under = Below * candidate, over = Above * candidate;
+            for (int round = 0; round < 8 && roomy; ++round) {
+                const double span = top - bottom + under + over;
+                under = std::max(Below * candidate, underBottom * span / height);
+                over = std::max(Above * candidate, overTop * span / height);
+            }
+            const double apart = height * candidate / (top - bottom + under + over);
+            if (apart > widest + 1e-9) {
+                step = candidate;
+                first = bottom;
+                last = top;
+                below = under;
+                above = over;
+                widest = apart;
+            }
+            if (widest >= spacing) break;
         }
-    const double first = std::floor(low / step + 1e-9) * step;
-    const double last = std::ceil(high / step - 1e-9) * step;
     axis.setTickType(QValueAxis::TicksDynamic);
     axis.setTickAnchor(first);
     axis.setTickInterval(step);
-    axis.setRange(first - 0.15 * step, last + 0.4 * step);
+    axis.setRange(first - below, last + above);
 
     // Digits after the decimal point that show every tick exactly.
     int decimals = 0;
@@ -276,18 +389,28 @@ void SetValueRange(QValueAxis& axis, double low, double high) {
     axis.setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
 }
 
-void StyleAxis(QAbstractAxis& axis) {
-    axis.setLabelsFont(Font(AxisFontPixels));
+void StyleAxis(QAbstractAxis& axis, const PageSizes& sizes) {
+    axis.setLabelsFont(Font(sizes.axis));
     axis.setTruncateLabels(false);
     axis.setLabelsColor(TextColor);
-    axis.setLinePen(QPen(QColor(120, 120, 120), 1));
-    axis.setGridLinePen(QPen(QColor(215, 215, 215), 1));
+    axis.setLinePen(QPen(QColor(120, 120, 120), std::max(1.0, sizes.ink)));
+    axis.setGridLinePen(QPen(QColor(215, 215, 215), std::max(1.0, sizes.ink)));
 }
 
-// One panel: a line per game, and on a quality panel the limit and the marks of the July days
-// that broke it. `anyMark` is set when there is a mark.
+// Whether a July day of some game broke a limit, which the panels then mark.
+bool AnyMark(const std::vector<ChartGame>& games) {
+    for (const ChartGame& game : games)
+        for (const DayRecord& d : game.record.days)
+            for (int panel = 0; panel < LevelPanel && d.day >= FirstJulyDay; ++panel)
+                if (PanelBreaks(panel, d.state)) return true;
+    return false;
+}
+
+// One panel whose plot area will be `plot` large: a line per game, and on a quality panel the
+// limit and the marks of the July days that broke it; the dates under it unless `dated` is false,
+// when the grid lines of the dates still stand.
 QChart* MakePanel(int panel, const std::vector<ChartGame>& games, const std::vector<int>& looks,
-                  bool& anyMark) {
+                  const PageSizes& sizes, QSizeF plot, bool dated) {
     auto* chart = new QChart;
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->legend()->hide();
@@ -296,10 +419,12 @@ QChart* MakePanel(int panel, const std::vector<ChartGame>& games, const std::vec
     chart->setLocalizeNumbers(true);
     chart->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
 
-    QCategoryAxis* xAxis = DayAxis(IsDecisionPanel(panel));
+    const QFontMetricsF axisMetrics(Font(sizes.axis));
+    QCategoryAxis* xAxis = DayAxis(DateStep(plot.width(), axisMetrics));
     auto* yAxis = new QValueAxis;
-    StyleAxis(*xAxis);
-    StyleAxis(*yAxis);
+    StyleAxis(*xAxis, sizes);
+    StyleAxis(*yAxis, sizes);
+    xAxis->setLabelsVisible(dated);
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);
     auto add = [&](QAbstractSeries* series) {
@@ -323,7 +448,7 @@ QChart* MakePanel(int panel, const std::vector<ChartGame>& games, const std::vec
     for (std::size_t n = 0; n < games.size(); ++n) {
         auto* line = new QLineSeries;
         const int look = looks[n];
-        line->setPen(GamePen(look, games.size() == 1 ? 2.5 : 2.2));
+        line->setPen(GamePen(look, (games.size() == 1 ? 2.5 : 2.2) * sizes.ink));
         // With several games each has its marker on its line now and then.
         auto* markers = games.size() > 1 ? new QScatterSeries : nullptr;
         for (const DayRecord& d : games[n].record.days) {
@@ -338,7 +463,7 @@ QChart* MakePanel(int panel, const std::vector<ChartGame>& games, const std::vec
         add(line);
         if (markers) {
             markers->setMarkerShape(GameMarkers[std::size_t(look)]);
-            markers->setMarkerSize(MarkerSize);
+            markers->setMarkerSize(MarkerSize * sizes.ink);
             markers->setColor(QColor(GameColors[std::size_t(look)]));
             markers->setBorderColor(Qt::white);
             add(markers);
@@ -346,7 +471,7 @@ QChart* MakePanel(int panel, const std::vector<ChartGame>& games, const std::vec
     }
     if (quality) {
         auto* limit = new QLineSeries;
-        QPen pen(LimitColor, 2, Qt::DashLine);
+        QPen pen(LimitColor, 2 * sizes.ink, Qt::DashLine);
         limit->setPen(pen);
         limit->append(1, PanelLimit(panel));
         limit->append(AxisEndDay, PanelLimit(panel));
@@ -356,7 +481,9 @@ QChart* MakePanel(int panel, const std::vector<ChartGame>& games, const std::vec
         for (const ChartGame& game : games) {
             auto* marks = new QScatterSeries;
             marks->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-            marks->setMarkerSize(9);
+            // A mark of a July day stays clear of the day before, so that none reaches June.
+            const double day = plot.width() / (AxisEndDay - 1);
+            marks->setMarkerSize(std::max(3.0, std::min(PenaltyMarkSize * sizes.ink, 2 * (day - 1.25))));
             marks->setColor(QColor(PenaltyMarkRgb));
             marks->setBorderColor(QColor(PenaltyMarkRgb));
             for (const DayRecord& d : game.record.days)
@@ -366,37 +493,29 @@ QChart* MakePanel(int panel, const std::vector<ChartGame>& games, const std::vec
                 delete marks;
                 continue;
             }
-            anyMark = true;
             add(marks);
         }
     }
 
-    const double room = std::max(high - low, panel == LevelPanel ? 0.2 : 1.0) * 0.05;
-    SetValueRange(*yAxis, panel != LevelPanel && low >= 0 ? 0.0 : low - room, high + room);
+    // A decision's range ends at its largest value, a round one; the others get a little room.
+    const double room = decision ? 0.0 : std::max(high - low, panel == LevelPanel ? 0.2 : 1.0) * 0.05;
+    SetValueRange(*yAxis, panel != LevelPanel && low >= 0 ? 0.0 : low - room, high + room, plot.height(),
+                  axisMetrics.height());
     return chart;
 }
 
 // QSvgGenerator gives the size in millimetres, which viewers turn into pixels at resolutions of
 // their own; in pixels it is the same everywhere.
-void SizeInPixels(QByteArray& svg) {
-    static const QRegularExpression size(QStringLiteral(R"(<svg width="[0-9.]+mm" height="[0-9.]+mm")"));
-    const QRegularExpressionMatch match = size.match(QString::fromLatin1(svg.left(512)));
+void SizeInPixels(QByteArray& svg, QSize size) {
+    static const QRegularExpression inMillimetres(QStringLiteral(R"(<svg width="[0-9.]+mm" height="[0-9.]+mm")"));
+    const QRegularExpressionMatch match = inMillimetres.match(QString::fromLatin1(svg.left(512)));
     if (!match.hasMatch()) return;
     svg.replace(match.capturedStart(), match.capturedLength(),
-                QStringLiteral(R"(<svg width="%1" height="%2")").arg(ChartWidth).arg(ChartHeight).toLatin1());
+                QStringLiteral(R"(<svg width="%1" height="%2")").arg(size.width()).arg(size.height()).toLatin1());
 }
 
 }  // namespace
 
-std::string ChartLabel(const std::string& file, const RecordHeader& header) {
-    for (const char* key : {io::RecordKeyName, io::RecordKeyPlayer}) {
-        const std::string value = HeaderValue(header, key);
-        if (!value.empty() && value != "-") return value;
-    }
-    std::string base = file.substr(file.rfind('/') == std::string::npos ? 0 : file.rfind('/') + 1);
-    if (base.size() > 4 && base.compare(base.size() - 4, 4, ".txt") == 0) base.resize(base.size() - 4);
-    return base.empty() ? file : base;
-}
 
 QColor GameColor(int n) { return QColor(GameColors[std::size_t(std::clamp(n, 0, MaxChartGames - 1))]); }
 
@@ -410,108 +529,334 @@ ChartFormat ChartFormatOf(std::string_view path) {
     };
     if (endsWith(".png")) return ChartFormat::Png;
     if (endsWith(".svg")) return ChartFormat::Svg;
+    if (endsWith(".pdf")) return ChartFormat::Pdf;
     return ChartFormat::Unknown;
 }
 
 std::string ChartFormatMessage(const std::string& path) {
     if (ChartFormatOf(path) != ChartFormat::Unknown) return {};
-    return ShownInMessage(path) + ": a chart file name must end in .png or .svg";
+    return ShownInMessage(path) + ": a chart file name must end in .png, .svg or .pdf";
 }
 
 void UseOffscreenPlatform() { qputenv("QT_QPA_PLATFORM", "offscreen"); }
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// The signs of the key, each before what it stands for.
+enum class KeySign { July, Limit, Mark, Band };
+
+struct KeyEntry {
+    KeySign sign;
+    QString text;
+    QPointF at;  // the left end of the sign, on the middle of its line
+};
+
+// The room a sign takes before its text, in widths of the key's font size.
+double SignWidth(KeySign sign) {
+    switch (sign) {
+    case KeySign::Limit: return 3;
+    case KeySign::Mark: return 1.125;
+    default: return 2.375;
+    }
+}
+
+const std::array<QString, 6> BottomNames{
+    QStringLiteral("Уровень воды, м"),       QStringLiteral("Деньги, грн"),
+    QStringLiteral("Откачка, м³ в сутки"),   QStringLiteral("Подкачка, м³ в сутки"),
+    QStringLiteral("Аэрация в зоне 2, мг/л"), QStringLiteral("Аэрация в зоне 3, мг/л")};
+
+// How high the decisions' plots are against the others', where there is room.
+constexpr double DecisionPlotShare = 0.63;
+
+}  // namespace
+
 struct ChartDrawing::Scene {
     QGraphicsScene scene;
+    QSizeF page;
+    PageSizes sizes;
     std::array<QChart*, ChartPanelCount> charts{};  // owned by the scene
     QString title, titleName;  // the name of a single game, which the title starts with
-    QStringList legend, legendNames, legendSummaries;
+    QStringList titleSummary;  // and its summary, in pieces
+    QStringList legend, legendNames;
+    std::vector<QStringList> legendSummaries;  // each game's summary in pieces
     std::vector<int> looks;  // each game's colour, line style and marker
     bool anyMark = false;
 
-    QRectF titleRect, legendRect, keyRect;
+    // Where the texts go.
+    QRectF titleRect;
+    QStringList titleLines;
+    int legendPixels = 0;                  // the legend's font
+    double legendTextLeft = 0;             // from the left of an entry, past its sample
+    std::vector<QRectF> legendRects;       // each entry's, its sample included
+    std::vector<QStringList> legendLines;  // each entry's text, line by line
+    QRectF keyRect;
+    std::vector<KeyEntry> key;
     std::array<QRectF, 3> columnHeaders, rowLabels;
+    std::array<QStringList, 3> rowLines;  // the rows' names, line by line
     std::array<QRectF, 6> bottomLabels;
+    std::array<QStringList, 6> bottomLines;
+    // Each panel's rectangle, and its plot area's distances from the rectangle's edges: room for
+    // the value labels on the left, the dates below, half of the last date on the right (it is
+    // centred on the right edge) and half of the top value label above. A panel without dates
+    // has as little room below its plot as above it.
+    std::array<QRectF, ChartPanelCount> panels;
+    std::array<bool, ChartPanelCount> dates{};  // whether a panel shows its dates
+    double plotLeft = 0, plotRight = 0, plotTop = 0, plotBottom = 0;
 
+    double pad = 1;  // the room around texts against the usual; less on a crowded page
+
+    double LayOut(int legendMaxLines, int titleMaxLines, bool crowded);
     void PaintText(QPainter& painter) const;
 };
 
-ChartDrawing::ChartDrawing(const std::vector<ChartGame>& all) : scene_(std::make_unique<Scene>()) {
+// Lays the page out with each legend entry and the title on at most so many lines; on a crowded
+// page with less room around the texts, and the dates under the grid only. Returns the height of
+// the plot of a quality panel.
+double ChartDrawing::Scene::LayOut(int legendMaxLines, int titleMaxLines, bool crowded) {
+    pad = crowded ? 0.5 : 1;
+    const double margin = std::max(6.0, PageMargin * sizes.scale);
+    const double width = page.width() - 2 * margin;
+    double y = PageTop * sizes.scale;
+
+    // The title. A single game's long name is cut short in the middle first, so that its summary
+    // stays whole; a summary too long for the line goes on to the next.
+    const QFontMetricsF titleMetrics(Font(sizes.title, true));
+    if (titleName.isEmpty()) {
+        titleLines = Flow({title}, SummaryJoint, titleMetrics, width, 1);
+    } else {
+        const QString rest = QStringLiteral(": ") + titleSummary.join(SummaryJoint);
+        QStringList pieces = titleSummary;
+        pieces[0] = titleMetrics.elidedText(
+                        titleName, Qt::ElideMiddle,
+                        std::max(4.6 * sizes.title, width - titleMetrics.horizontalAdvance(rest))) +
+                    QStringLiteral(": ") + pieces[0];
+        titleLines = Flow(pieces, SummaryJoint, titleMetrics, width, titleMaxLines);
+    }
+    titleRect = QRectF(margin, y, width, (1.05 * double(titleLines.size()) + 0.3 * pad) * titleMetrics.height());
+    y = titleRect.bottom();
+
+    // One entry per game, a sample of its line before its name and summary; in two columns when
+    // there are more than LegendColumnRows. A long name is cut short in the middle, and a summary
+    // that does not fit goes on to the next line, broken between its pieces.
+    const int entries = int(legend.size());
+    const int rows = LegendRows(entries);
+    const bool twoColumns = entries > rows;
+    legendPixels = twoColumns ? sizes.legendNarrow : sizes.legend;
+    const QFontMetricsF legendMetrics(Font(legendPixels));
+    const double columnWidth = twoColumns ? width / 2 : width;
+    legendTextLeft = 2.4 * legendPixels;
+    const double textWidth = columnWidth - legendTextLeft - legendPixels;
+    const double nameWidth = twoColumns ? std::min(11.5 * legendPixels, textWidth / 3) : textWidth / 3;
+    legendLines.clear();
+    legendRects.assign(std::size_t(entries), QRectF());
+    for (int n = 0; n < entries; ++n) {
+        QStringList pieces = legendSummaries[std::size_t(n)];
+        pieces[0] = legendMetrics.elidedText(legendNames[n], Qt::ElideMiddle, nameWidth) +
+                    QStringLiteral(" — ") + pieces[0];
+        legendLines.push_back(Flow(pieces, SummaryJoint, legendMetrics, textWidth, legendMaxLines));
+    }
+    for (int row = 0; row < rows; ++row) {
+        qsizetype lines = 1;
+        for (int n = row; n < entries; n += rows) lines = std::max(lines, legendLines[std::size_t(n)].size());
+        const double height = (double(lines) + 0.3 * pad) * legendMetrics.height();
+        for (int n = row; n < entries; n += rows)
+            legendRects[std::size_t(n)] = QRectF(margin + (n / rows) * columnWidth, y, columnWidth, height);
+        y += height;
+    }
+    if (rows > 0) y += LegendGap * sizes.scale;
+
+    // The key to the marks that the panels share, on as many lines as it needs.
+    const QFontMetricsF keyMetrics(Font(sizes.key));
+    key = {{KeySign::July, QStringLiteral("июль: дни, за которые начисляются штрафные баллы"), {}},
+           {KeySign::Limit, QStringLiteral("предел для зоны"), {}}};
+    if (anyMark) key.push_back({KeySign::Mark, QStringLiteral("предел нарушен в июле"), {}});
+    key.push_back({KeySign::Band, QStringLiteral("уровень воды 9,8–10,2 м"), {}});
+    const double keyLine = (1 + 0.25 * pad) * keyMetrics.height();
+    // The entries a little closer together where that keeps them on one line.
+    double signsAndTexts = 0;
+    for (const KeyEntry& entry : key)
+        signsAndTexts += SignWidth(entry.sign) * sizes.key + keyMetrics.horizontalAdvance(entry.text);
+    const double keyGap = signsAndTexts + 2.25 * sizes.key * double(key.size() - 1) <= width ? 2.25 * sizes.key
+                                                                                     : 1.2 * sizes.key;
+    double x = margin;
+    int line = 0;
+    for (KeyEntry& entry : key) {
+        const double entryWidth = SignWidth(entry.sign) * sizes.key + keyMetrics.horizontalAdvance(entry.text);
+        if (x > margin && x + entryWidth > margin + width) {
+            ++line;
+            x = margin;
+        }
+        entry.at = QPointF(x, y + 0.125 * pad * keyMetrics.height() + (line + 0.5) * keyLine);
+        x += entryWidth + keyGap;
+    }
+    keyRect = QRectF(margin, y, width, (line + 1) * keyLine + 0.25 * pad * keyMetrics.height());
+    y = keyRect.bottom();
+
+    // The panels' insets follow the axes' font: the widest value label is a decision's thousands.
+    const QFontMetricsF axisMetrics(Font(sizes.axis));
+    const QString widestValue = QLocale(QLocale::Russian, QLocale::Russia).toString(6000.0, 'f', 0);
+    plotLeft = axisMetrics.horizontalAdvance(widestValue) + 1.1 * sizes.axis;
+    plotRight = axisMetrics.horizontalAdvance(DateLabel(AxisEndDay)) / 2 + 0.4 * sizes.axis;
+    plotTop = std::round(axisMetrics.height() / 2);
+    plotBottom = 1.85 * axisMetrics.height();
+
+    // The zones' names over the columns, then the grid: three rows of quality panels with their
+    // names beside them, the water level beside the money, and the decisions, each of the lower
+    // rows under a row of names. A name that does not fit on one line takes two, and the room
+    // for it grows to match: the rows' names when a row is lower than the name is long, the
+    // panels' names when a panel is narrower. Where the panels would be low, only the lowest of
+    // the three rows of quality panels shows the dates, which the columns share, and the two above
+    // it give that room to their plots.
+    const QFontMetricsF headerMetrics(Font(sizes.header, true));
+    const QFontMetricsF rowMetrics(Font(sizes.rowName, true));
+    const double headerTop = y;
+    const double headerHeight = (1 + 0.3 * pad) * headerMetrics.height();
+    const double gridTop = headerTop + headerHeight;
+    const double leastDecision = 2.6 * axisMetrics.height();  // a decision's plot, for three labels
+    // How the rows' names are written: 0 on one line, 1 on two, 2 cut short on two. All rows
+    // alike, as the lowest row lets them be.
+    const auto nameForm = [&](std::size_t quantity, double room) {
+        const QString& name = QuantityNames[quantity];
+        if (rowMetrics.horizontalAdvance(name) <= room) return 0;
+        const qsizetype comma = name.indexOf(QStringLiteral(", "));
+        const double longer = std::max(rowMetrics.horizontalAdvance(name.left(comma + 1)),
+                                       rowMetrics.horizontalAdvance(name.mid(comma + 2)));
+        return longer <= room ? 1 : 2;
+    };
+    int rowNameForm = 0;
+    bool shareDates = false;
+    double plotHeight = 0, rowHeight = 0, decisionHeight = 0, gridLeft = 0, gridWidth = 0, saved = 0;
+    std::array<double, 2> nameRows{};  // the heights of the rows of names under the grid
+    for (int pass = 0; pass < 4; ++pass) {
+        gridLeft = margin + ((rowNameForm > 0 ? 2 : 1) + 0.6) * rowMetrics.height();
+        gridWidth = page.width() - margin - gridLeft;
+        std::array<qsizetype, 2> nameLines{1, 1};
+        for (std::size_t i = 0; i < BottomNames.size(); ++i) {
+            // Centred over the plot, and as wide as the panel lets it be around that centre.
+            const double panelWidth = gridWidth / (i < 2 ? 2 : 4);
+            const double left = gridLeft + double(i < 2 ? i : i - 2) * panelWidth;
+            const double centre = left + plotLeft + (panelWidth - plotLeft - plotRight) / 2;
+            const double half = std::min(centre - left, left + panelWidth - centre) - 0.25 * sizes.header;
+            bottomLabels[i] = QRectF(centre - half, 0, 2 * half, 0);
+            const bool fits = headerMetrics.horizontalAdvance(BottomNames[i]) <= 2 * half;
+            bottomLines[i] = NameLines(BottomNames[i], fits ? 1 : 2, headerMetrics, 2 * half);
+            qsizetype& lines = nameLines[i < 2 ? 0 : 1];
+            lines = std::max(lines, bottomLines[i].size());
+        }
+        for (std::size_t row = 0; row < 2; ++row)
+            nameRows[row] = (double(nameLines[row]) + 0.2 * pad) * headerMetrics.height();
+
+        // The plots share the height that the texts leave: four rows of plots alike, and the
+        // decisions' lower, but no lower than leastDecision unless the others are too.
+        saved = shareDates ? plotBottom - plotTop : 0;
+        const double insets = 5 * (plotTop + plotBottom) - (crowded ? 3 : 2) * saved;
+        const double plots = page.height() - margin - gridTop - nameRows[0] - nameRows[1] - insets;
+        plotHeight = plots / (4 + DecisionPlotShare);
+        if (plotHeight * DecisionPlotShare < leastDecision) plotHeight = (plots - leastDecision) / 4;
+        if (plotHeight < leastDecision) plotHeight = plots / 5;
+        plotHeight = std::max(plotHeight, 1.0);
+        rowHeight = plotHeight + plotTop + plotBottom;
+        decisionHeight = std::max(plotHeight * DecisionPlotShare, std::min(plotHeight, leastDecision)) + plotTop +
+                         plotBottom;
+        const bool low = plotHeight < 6 * axisMetrics.height();
+        int needed = 0;
+        for (std::size_t quantity = 0; quantity < 3; ++quantity) {
+            const double height = quantity == 2 || !shareDates ? rowHeight : rowHeight - saved;
+            needed = std::max(needed, nameForm(quantity, height - 0.5 * sizes.rowName));
+        }
+        if (needed <= rowNameForm && (shareDates || !low)) break;
+        rowNameForm = std::max(rowNameForm, needed);
+        shareDates = shareDates || low;
+    }
+
+    const double columnWidth3 = gridWidth / 3;
+    for (int zone = 0; zone < 3; ++zone)
+        columnHeaders[std::size_t(zone)] = QRectF(gridLeft + zone * columnWidth3 + plotLeft, headerTop,
+                                                  columnWidth3 - plotLeft - plotRight, headerHeight);
+    double top = gridTop;
+    for (int quantity = 0; quantity < 3; ++quantity) {
+        const bool dated = quantity == 2 || !shareDates;
+        const double height = dated ? rowHeight : rowHeight - saved;
+        // The row's name stands beside the whole row, the dates under the plots included.
+        rowLabels[std::size_t(quantity)] = QRectF(margin, top, gridLeft - margin, height);
+        rowLines[std::size_t(quantity)] =
+            NameLines((rowNameForm == 2 ? QuantityShortNames : QuantityNames)[std::size_t(quantity)],
+                      rowNameForm > 0 ? 2 : 1, rowMetrics, height - 0.5 * sizes.rowName);
+        for (int zone = 0; zone < 3; ++zone) {
+            const std::size_t panel = std::size_t(GridPanel(quantity, zone));
+            panels[panel] = QRectF(gridLeft + zone * columnWidth3, top, columnWidth3, height);
+            dates[panel] = dated;
+        }
+        top += height;
+    }
+    const double bottomTop = top;
+    const double decisionsTop = bottomTop + nameRows[0] + rowHeight - (crowded && shareDates ? saved : 0);
+    for (std::size_t i = 0; i < BottomNames.size(); ++i) {
+        const bool upper = i < 2;
+        const double labelTop = upper ? bottomTop : decisionsTop;
+        bottomLabels[i].setTop(labelTop);
+        bottomLabels[i].setHeight(nameRows[upper ? 0 : 1]);
+        const double panelWidth = gridWidth / (upper ? 2 : 4);
+        const double left = gridLeft + double(upper ? i : i - 2) * panelWidth;
+        const std::size_t panel =
+            upper ? std::size_t(i == 0 ? LevelPanel : MoneyPanel) : std::size_t(PumpOutPanel) + i - 2;
+        // On a crowded page the water level and the money go without dates too: the rows above
+        // and below have them.
+        const bool dated = !upper || !crowded || !shareDates;
+        panels[panel] = QRectF(left, labelTop + nameRows[upper ? 0 : 1], panelWidth,
+                               (upper ? rowHeight - (dated ? 0 : saved) : decisionHeight));
+        dates[panel] = dated;
+    }
+    return plotHeight;
+}
+
+ChartDrawing::ChartDrawing(const std::vector<ChartGame>& all, QSizeF page) : scene_(std::make_unique<Scene>()) {
     const std::vector<ChartGame> games(
         all.begin(), all.begin() + std::min<std::ptrdiff_t>(std::ptrdiff_t(all.size()), MaxChartGames));
     Scene& s = *scene_;
-    s.scene.setSceneRect(0, 0, ChartWidth, ChartHeight);
+    s.page = page;
+    s.sizes = SizesFor(page);
+    s.scene.setSceneRect(QRectF(QPointF(0, 0), page));
     s.scene.setBackgroundBrush(Qt::white);
 
     if (games.size() == 1) {
         s.titleName = ShownName(games[0].label.empty() ? games[0].name : games[0].label);
-        s.title = s.titleName + QStringLiteral(": ") + Summary(games[0].record);
+        s.titleSummary = SummaryPieces(games[0].record);
+        s.title = s.titleName + QStringLiteral(": ") + s.titleSummary.join(SummaryJoint);
     } else {
         s.title = QStringLiteral("Сравнение стратегий: %1").arg(games.size());
         for (const ChartGame& game : games) {
             s.legendNames << ShownName(game.label.empty() ? game.name : game.label);
-            s.legendSummaries << Summary(game.record);
-            s.legend << s.legendNames.constLast() + QStringLiteral(" — ") + s.legendSummaries.constLast();
+            s.legendSummaries.push_back(SummaryPieces(game.record));
+            s.legend << s.legendNames.constLast() + QStringLiteral(" — ") +
+                            s.legendSummaries.back().join(SummaryJoint);
         }
     }
     s.looks = LooksFor(games);
+    s.anyMark = AnyMark(games);
 
-    // The page, top to bottom.
-    const double width = ChartWidth - 2 * PageMargin;
-    double y = 8;
-    s.titleRect = QRectF(PageMargin, y, width, TitleHeight);
-    y += TitleHeight;
-    const int legendRows = LegendRows(int(s.legend.size()));
-    s.legendRect = QRectF(PageMargin, y, width, legendRows * LegendRowHeight);
-    y += legendRows * LegendRowHeight + (legendRows > 0 ? 4 : 0);
-    s.keyRect = QRectF(PageMargin, y, width, KeyHeight);
-    y += KeyHeight;
-    const double gridLeft = PageMargin + RowLabelWidth;
-    const double columnWidth = (ChartWidth - PageMargin - gridLeft) / 3;
-    for (int zone = 0; zone < 3; ++zone)
-        s.columnHeaders[std::size_t(zone)] =
-            QRectF(gridLeft + zone * columnWidth + PlotLeft, y, columnWidth - PlotLeft - PlotRight, HeaderHeight);
-    y += HeaderHeight;
-    // Four rows of panels of the lake, and a lower one of the decisions.
-    constexpr double DecisionRowShare = 0.7;
-    const double rowHeight = (ChartHeight - PageMargin - y - 2 * BottomLabelHeight) / (4 + DecisionRowShare);
+    // The legend's entries on up to LegendMaxLines lines each, unless that leaves the panels too
+    // low for three value labels; then on fewer, the title on one line at the last.
+    const QFontMetricsF axisMetrics(Font(s.sizes.axis));
+    bool roomy = false;
+    for (int lines = LegendMaxLines; lines >= 1 && !roomy; --lines)
+        roomy = s.LayOut(lines, lines > 1 ? 2 : 1, false) >= 4 * axisMetrics.height();
+    if (!roomy) s.LayOut(1, 1, true);
 
-    auto place = [&](int panel, const QRectF& rect) {
-        QChart* chart = MakePanel(panel, games, s.looks, s.anyMark);
+    for (int panel = 0; panel < ChartPanelCount; ++panel) {
+        const QRectF rect = s.panels[std::size_t(panel)];
+        const bool dated = s.dates[std::size_t(panel)];
+        const QSizeF plot(std::max(1.0, rect.width() - s.plotLeft - s.plotRight),
+                          std::max(1.0, rect.height() - s.plotTop - (dated ? s.plotBottom : s.plotTop)));
+        QChart* chart = MakePanel(panel, games, s.looks, s.sizes, plot, dated);
         s.charts[std::size_t(panel)] = chart;
         s.scene.addItem(chart);
         // The plot area first: set after the geometry, it moves the lines but not the axes.
-        chart->setPlotArea(QRectF(PlotLeft, PlotTop, rect.width() - PlotLeft - PlotRight,
-                                  rect.height() - PlotTop - PlotBottom));
+        chart->setPlotArea(QRectF(QPointF(s.plotLeft, s.plotTop), plot));
         chart->setGeometry(rect);
         chart->layout()->activate();
-    };
-    for (int quantity = 0; quantity < 3; ++quantity) {
-        const double top = y + quantity * rowHeight;
-        // The row's name stands beside the whole row, the dates under the plots included.
-        s.rowLabels[std::size_t(quantity)] = QRectF(PageMargin, top, RowLabelWidth, rowHeight);
-        for (int zone = 0; zone < 3; ++zone)
-            place(GridPanel(quantity, zone), QRectF(gridLeft + zone * columnWidth, top, columnWidth, rowHeight));
-    }
-    const double bottomTop = y + 3 * rowHeight;
-    const double halfWidth = (ChartWidth - PageMargin - gridLeft) / 2;
-    for (int i = 0; i < 2; ++i) {
-        const double left = gridLeft + i * halfWidth;
-        s.bottomLabels[std::size_t(i)] =
-            QRectF(left + PlotLeft, bottomTop, halfWidth - PlotLeft - PlotRight, BottomLabelHeight);
-        place(i == 0 ? LevelPanel : MoneyPanel,
-              QRectF(left, bottomTop + BottomLabelHeight, halfWidth, rowHeight));
-    }
-    // Below them, what the players decided.
-    const double decisionsTop = bottomTop + BottomLabelHeight + rowHeight;
-    const double quarterWidth = (ChartWidth - PageMargin - gridLeft) / 4;
-    for (int i = 0; i < 4; ++i) {
-        const double left = gridLeft + i * quarterWidth;
-        s.bottomLabels[std::size_t(2 + i)] =
-            QRectF(left + PlotLeft, decisionsTop, quarterWidth - PlotLeft - PlotRight, BottomLabelHeight);
-        place(PumpOutPanel + i,
-              QRectF(left, decisionsTop + BottomLabelHeight, quarterWidth, rowHeight * DecisionRowShare));
     }
 
     // Behind the panels: July, and the band of the water level.
@@ -538,6 +883,8 @@ ChartDrawing::ChartDrawing(const std::vector<ChartGame>& all) : scene_(std::make
 
 ChartDrawing::~ChartDrawing() = default;
 
+QSizeF ChartDrawing::PageSize() const { return scene_->page; }
+
 QRectF ChartDrawing::PlotArea(int panel) const {
     const QChart* chart = scene_->charts[std::size_t(panel)];
     return chart->plotArea().translated(chart->pos());
@@ -561,107 +908,96 @@ QColor ChartDrawing::Colour(int game) const { return GameColor(scene_->looks[std
 
 void ChartDrawing::Scene::PaintText(QPainter& painter) const {
     painter.setPen(TextColor);
-    painter.setFont(Font(TitleFontPixels, true));
-    const QFontMetricsF titleMetrics(painter.font());
-    // A long file name is cut short in the middle, so that the summary after it stays whole.
-    const QString rest = title.mid(titleName.size());
-    const QString name = titleMetrics.elidedText(
-        titleName, Qt::ElideMiddle, std::max(120.0, titleRect.width() - titleMetrics.horizontalAdvance(rest)));
-    painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
-                     titleMetrics.elidedText(name + rest, Qt::ElideRight, titleRect.width()));
+    painter.setFont(Font(sizes.title, true));
+    const double titleHeight = QFontMetricsF(painter.font()).height();
+    for (qsizetype i = 0; i < titleLines.size(); ++i)
+        painter.drawText(QRectF(titleRect.left(), titleRect.top() + (0.15 * pad + 1.05 * double(i)) * titleHeight,
+                                titleRect.width(), 1.05 * titleHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, titleLines[i]);
 
-    // One entry per game, a swatch of its colour before the name and the summary; in two columns
-    // when there are more than LegendColumnRows, the name then cut short to leave the summary whole.
-    const int rows = LegendRows(int(legend.size()));
-    const bool twoColumns = int(legend.size()) > rows;
-    painter.setFont(Font(twoColumns ? LegendFontPixels - 3 : LegendFontPixels));
-    const QFontMetricsF legendMetrics(painter.font());
-    const double columnWidth = twoColumns ? legendRect.width() / 2 : legendRect.width();
-    for (int n = 0; n < legend.size(); ++n) {
-        const double left = legendRect.left() + (n / rows) * columnWidth;
-        const double top = legendRect.top() + (n % rows) * LegendRowHeight;
-        // A sample of the game's line with its marker, over a bar of its colour.
-        const double mid = top + LegendRowHeight / 2.0;
-        const int look = looks[std::size_t(n)];
-        painter.fillRect(QRectF(left, top + 5, 30, 3), GameColor(look));
+    painter.setFont(Font(legendPixels));
+    const double legendLine = QFontMetricsF(painter.font()).height();
+    const double em = legendPixels;
+    for (std::size_t n = 0; n < legendRects.size(); ++n) {
+        const QRectF& entry = legendRects[n];
+        // A sample of the game's line with its marker, over a bar of its colour, beside the
+        // first line.
+        const double first = (1 + 0.3 * pad) * legendLine;
+        const double mid = entry.top() + first / 2 + 0.12 * em;
+        const double sample = 1.8 * em;
+        const int game = looks[n];
+        painter.fillRect(QRectF(entry.left(), entry.top() + 0.3 * em, sample, std::max(2.0, 0.18 * em)),
+                         GameColor(game));
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(GamePen(look, 2.2));
-        painter.drawLine(QPointF(left, mid + 2), QPointF(left + 30, mid + 2));
+        painter.setPen(GamePen(game, 2.2 * sizes.ink));
+        painter.drawLine(QPointF(entry.left(), mid), QPointF(entry.left() + sample, mid));
         painter.restore();
-        DrawMarker(painter, look, QPointF(left + 15, mid + 2));
-        const QRectF textRect(left + 40, top, columnWidth - 56, LegendRowHeight);
-        const QString name = legendMetrics.elidedText(legendNames[n], Qt::ElideMiddle,
-                                                      twoColumns ? 160 : textRect.width() / 3);
-        painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-                         legendMetrics.elidedText(name + QStringLiteral(" — ") + legendSummaries[n],
-                                                  Qt::ElideRight, textRect.width()));
+        DrawMarker(painter, game, QPointF(entry.left() + sample / 2, mid), MarkerSize * sizes.ink);
+        const QStringList& lines = legendLines[n];
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            painter.drawText(QRectF(entry.left() + legendTextLeft,
+                                    entry.top() + (0.15 * pad + double(i)) * legendLine,
+                                    entry.width() - legendTextLeft, legendLine),
+                             Qt::AlignLeft | Qt::AlignVCenter, lines[i]);
     }
 
-    // The key to the marks that the panels share.
-    painter.setFont(Font(KeyFontPixels));
+    // The key, each sign before its text.
+    painter.setFont(Font(sizes.key));
     const QFontMetricsF keyMetrics(painter.font());
-    double x = keyRect.left();
-    const double mid = keyRect.center().y();
-    auto label = [&](const QString& text) {
+    const double k = sizes.key;
+    for (const KeyEntry& entry : key) {
+        const double x = entry.at.x(), mid = entry.at.y();
+        switch (entry.sign) {
+        case KeySign::July: painter.fillRect(QRectF(x, mid - k / 2, 1.875 * k, k), JulyShade); break;
+        case KeySign::Band: painter.fillRect(QRectF(x, mid - k / 2, 1.875 * k, k), LevelBand); break;
+        case KeySign::Limit:
+            painter.setPen(QPen(LimitColor, 2 * sizes.ink, Qt::DashLine));
+            painter.drawLine(QPointF(x, mid), QPointF(x + 2.5 * k, mid));
+            break;
+        case KeySign::Mark:
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(PenaltyMarkRgb));
+            painter.drawEllipse(QPointF(x + 0.375 * k, mid), 0.3125 * k, 0.3125 * k);
+            painter.restore();
+            break;
+        }
         painter.setPen(TextColor);
-        painter.drawText(QPointF(x, mid + keyMetrics.ascent() / 2 - 1), text);
-        x += keyMetrics.horizontalAdvance(text) + 36;
-    };
-    painter.fillRect(QRectF(x, mid - 8, 30, 16), JulyShade);
-    x += 38;
-    label(QStringLiteral("июль: дни, за которые начисляются штрафные баллы"));
-    painter.setPen(QPen(LimitColor, 2, Qt::DashLine));
-    painter.drawLine(QPointF(x, mid), QPointF(x + 40, mid));
-    x += 48;
-    label(QStringLiteral("предел для зоны"));
-    if (anyMark) {
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(PenaltyMarkRgb));
-        painter.drawEllipse(QPointF(x + 6, mid), 5, 5);
-        painter.restore();
-        x += 18;
-        label(QStringLiteral("предел нарушен в июле"));
+        painter.drawText(QPointF(x + SignWidth(entry.sign) * k, mid + keyMetrics.ascent() / 2 - 1), entry.text);
     }
-    painter.fillRect(QRectF(x, mid - 8, 30, 16), LevelBand);
-    x += 38;
-    label(QStringLiteral("уровень воды 9,8–10,2 м"));
 
     painter.setPen(TextColor);
-    painter.setFont(Font(HeaderFontPixels, true));
+    painter.setFont(Font(sizes.header, true));
     for (int zone = 0; zone < 3; ++zone)
         painter.drawText(columnHeaders[std::size_t(zone)], Qt::AlignCenter, ZoneNames[std::size_t(zone)]);
-    painter.setFont(Font(HeaderFontPixels - 2, true));
-    for (int quantity = 0; quantity < 3; ++quantity) {
-        const QRectF& r = rowLabels[std::size_t(quantity)];
+    painter.setFont(Font(sizes.rowName, true));
+    for (std::size_t quantity = 0; quantity < 3; ++quantity) {
+        const QRectF& r = rowLabels[quantity];
         painter.save();
         painter.translate(r.center());
         painter.rotate(-90);
         painter.drawText(QRectF(-r.height() / 2, -r.width() / 2, r.height(), r.width()), Qt::AlignCenter,
-                         QuantityNames[std::size_t(quantity)]);
+                         rowLines[quantity].join(QLatin1Char('\n')));
         painter.restore();
     }
-    painter.setFont(Font(HeaderFontPixels, true));
-    const std::array<QString, 6> bottomNames{
-        QStringLiteral("Уровень воды, м"),       QStringLiteral("Деньги, грн"),
-        QStringLiteral("Откачка, м³ в сутки"),   QStringLiteral("Подкачка, м³ в сутки"),
-        QStringLiteral("Аэрация в зоне 2, мг/л"), QStringLiteral("Аэрация в зоне 3, мг/л")};
-    for (std::size_t i = 0; i < bottomNames.size(); ++i)
-        painter.drawText(bottomLabels[i], Qt::AlignCenter, bottomNames[i]);
+    painter.setFont(Font(sizes.header, true));
+    for (std::size_t i = 0; i < BottomNames.size(); ++i)
+        painter.drawText(bottomLabels[i], Qt::AlignCenter, bottomLines[i].join(QLatin1Char('\n')));
 }
 
 void ChartDrawing::Paint(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const QRectF page(0, 0, ChartWidth, ChartHeight);
+    const QRectF page(QPointF(0, 0), scene_->page);
     scene_->scene.render(&painter, page, page);
     scene_->PaintText(painter);
 }
 
 QImage ChartDrawing::Render() const {
-    QImage image(ChartWidth, ChartHeight, QImage::Format_RGB32);
+    QImage image(scene_->page.toSize(), QImage::Format_RGB32);
+    if (image.isNull()) return image;
     image.fill(Qt::white);
     QPainter painter(&image);
     Paint(painter);
@@ -671,23 +1007,49 @@ QImage ChartDrawing::Render() const {
 
 // ---------------------------------------------------------------------------------------------
 
-std::string DrawChart(const std::vector<ChartGame>& games, const std::string& file) {
+namespace {
+
+// Paints the drawing onto a device whose painter writes the file as it ends: an SVG or a PDF.
+// `place` sets the painter up first. Short of memory the drawing throws, and a painter still
+// painting would write the rest of the file from its destructor and throw again, which ends the
+// program on the spot. So the painter and the device are let go on that way out, which ends the
+// program soon after. Returns whether the painter began and ended well.
+template <class Device, class Place>
+bool PaintOnto(std::unique_ptr<Device>& device, const ChartDrawing& drawing, Place place) {
+    auto painter = std::make_unique<QPainter>();
+    if (!painter->begin(device.get())) return false;
+    try {
+        place(*painter);
+        drawing.Paint(*painter);
+        return painter->end();
+    } catch (...) {
+        (void)painter.release();
+        (void)device.release();
+        throw;
+    }
+}
+
+}  // namespace
+
+std::string DrawChart(const std::vector<ChartGame>& games, const std::string& file, QSize size) {
     const ChartFormat format = ChartFormatOf(file);
     if (format == ChartFormat::Unknown) return ChartFormatMessage(file);
-    const char* path = file.c_str();
     const std::string shown = ShownInMessage(file);
     if (games.empty()) return shown + ": no strategy to draw";
     if (games.size() > std::size_t(MaxChartGames))
         return shown + ": at most " + std::to_string(MaxChartGames) + " strategies fit in one chart";
+    if (size.width() < MinPlotWidth || size.width() > MaxPlotWidth || size.height() < MinPlotHeight ||
+        size.height() > MaxPlotHeight)
+        return shown + ": a chart is from " + std::to_string(MinPlotWidth) + "x" + std::to_string(MinPlotHeight) +
+               " to " + std::to_string(MaxPlotWidth) + "x" + std::to_string(MaxPlotHeight) + " pixels, not " +
+               std::to_string(size.width()) + "x" + std::to_string(size.height());
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         return shown + ": drawing a chart needs a QApplication";
 
     // A folder or a device in the file's place is refused before the drawing starts.
-    struct stat st {};
-    if (::stat(path, &st) == 0 && !S_ISREG(st.st_mode))
-        return shown + ": cannot write: " + (S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file");
+    if (std::string refused = RefusedOutput(file); !refused.empty()) return refused;
 
-    const ChartDrawing drawing(games);
+    const ChartDrawing drawing(games, QSizeF(size));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -697,41 +1059,34 @@ std::string DrawChart(const std::vector<ChartGame>& games, const std::string& fi
         if (image.isNull()) throw std::bad_alloc();  // Qt found no memory for the picture
         if (!writer.write(image))
             return shown + ": cannot make the PNG: " + writer.errorString().toStdString();
-    } else {
-        // Short of memory the drawing throws, and a painter still painting would write the rest of
-        // the SVG from its destructor and throw again, which ends the program on the spot. So the
-        // painter and the generator are let go on that way out, which ends the program soon after.
+    } else if (format == ChartFormat::Svg) {
         auto svg = std::make_unique<QSvgGenerator>();
         svg->setOutputDevice(&buffer);
-        svg->setSize(QSize(ChartWidth, ChartHeight));
-        svg->setViewBox(QRect(0, 0, ChartWidth, ChartHeight));
+        svg->setSize(size);
+        svg->setViewBox(QRect(QPoint(0, 0), size));
         svg->setResolution(96);
         // Qt writes the title into the SVG as it is given; the drawn texts it escapes itself.
         svg->setTitle(drawing.Title().toHtmlEscaped());
-        auto painter = std::make_unique<QPainter>();
-        if (!painter->begin(svg.get())) return shown + ": cannot make the SVG";
-        bool ended = false;
-        try {
-            drawing.Paint(*painter);
-            ended = painter->end();
-        } catch (...) {
-            (void)painter.release();
-            (void)svg.release();
-            throw;
-        }
-        if (!ended) return shown + ": cannot make the SVG";
+        if (!PaintOnto(svg, drawing, [](QPainter&) {})) return shown + ": cannot make the SVG";
+    } else {
+        // One landscape A4 page with a margin, the chart as large as it fits, in the middle.
+        auto pdf = std::make_unique<QPdfWriter>(&buffer);
+        pdf->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                       QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+        pdf->setTitle(drawing.Title());
+        pdf->setCreator(QStringLiteral("Tarnova"));
+        const QSizeF area(pdf->width(), pdf->height());
+        const auto place = [&](QPainter& painter) {
+            const double scale = std::min(area.width() / size.width(), area.height() / size.height());
+            painter.translate((area.width() - scale * size.width()) / 2, (area.height() - scale * size.height()) / 2);
+            painter.scale(scale, scale);
+        };
+        if (!PaintOnto(pdf, drawing, place)) return shown + ": cannot make the PDF";
     }
     buffer.close();
-    if (format == ChartFormat::Svg) SizeInPixels(bytes);
+    if (format == ChartFormat::Svg) SizeInPixels(bytes, size);
 
-    errno = 0;
-    if (!io::ReplaceFile(path, std::string_view(bytes.constData(), std::size_t(bytes.size())))) {
-        const int error = errno != 0 ? errno : EIO;
-        if (error == EACCES && io::ForeignLink(file))
-            return shown + ": cannot write: it is a link that another user put into a shared folder";
-        return shown + ": cannot write: " + std::strerror(error);
-    }
-    return {};
+    return WriteFileWhole(file, std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
 }  // namespace tarnova

@@ -2,9 +2,14 @@
 
 #include "sim/Output.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <string>
+
+#include "io/SafeFile.h"
+#include "sim/Strategy.h"
 
 namespace tarnova {
 
@@ -55,6 +60,27 @@ std::string CsvField(std::string_view text) {
     }
     out += '"';
     return out;
+}
+
+std::string RefusedOutput(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return ShownInMessage(path) + ": cannot write: " +
+               (S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file");
+    return {};
+}
+
+std::string WriteFileWhole(const std::string& path, std::string_view bytes) {
+    const std::string shown = ShownInMessage(path);
+    if (std::string refused = RefusedOutput(path); !refused.empty()) return refused;
+    errno = 0;
+    if (!io::ReplaceFile(path.c_str(), bytes)) {
+        const int error = ErrnoOr(EIO);
+        if (error == EACCES && io::ForeignLink(path))
+            return shown + ": cannot write: it is a link that another user put into a shared folder";
+        return shown + ": cannot write: " + std::strerror(error);
+    }
+    return {};
 }
 
 void Complain(std::string_view line) {

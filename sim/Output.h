@@ -26,6 +26,15 @@ std::string GradeLine(int grade, int penaltyPoints);
 // is made printable first (ShownInMessage), so that the CSV stays valid UTF-8.
 std::string CsvField(std::string_view text);
 
+// Empty when `path` is free or a regular file, else why nothing can be written there ("out.png:
+// cannot write: Is a directory"): a check before the work of making the file's bytes.
+std::string RefusedOutput(const std::string& path);
+
+// Writes `bytes` as the file `path`, whole or not at all (io::ReplaceFile); a folder, a device or
+// a pipe in its place is refused. Returns an empty string on success, else one line for the user,
+// e.g. "out.png: cannot write: Permission denied".
+std::string WriteFileWhole(const std::string& path, std::string_view bytes);
+
 // "tarnova-sim: " + line + "\n" on standard error, written by length.
 void Complain(std::string_view line);
 

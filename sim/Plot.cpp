@@ -7,6 +7,7 @@
 #include "sim/Chart.h"
 #include "sim/Output.h"
 #include "sim/Strategy.h"
+#include "sim/Summary.h"
 #include "sim/Trace.h"
 
 namespace tarnova {
@@ -26,7 +27,7 @@ int RunPlot(const Options& o, int argc, char** argv) {
             return 2;
         }
         const std::string name = input == "-" ? std::string("<stdin>") : input;
-        games.push_back({name, RecordGame(cycles), ChartLabel(name, header)});
+        games.push_back({name, RecordGame(cycles), PlayerLabel(name, header)});
     }
 
     UseOffscreenPlatform();
@@ -40,7 +41,8 @@ int RunPlot(const Options& o, int argc, char** argv) {
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("tarnova-plot"), nullptr};
     QApplication app(qtArgc, qtArgv);
-    message = DrawChart(games, o.plotFile);
+    const QSize size = o.plotWidth > 0 ? QSize(o.plotWidth, o.plotHeight) : QSize(ChartWidth, ChartHeight);
+    message = DrawChart(games, o.plotFile, size);
     if (!message.empty()) {
         Complain(message);
         return 2;

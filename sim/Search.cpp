@@ -256,8 +256,11 @@ SearchResult FindBestStrategy(const SearchOptions& options,
 }
 
 std::string StrategyText(const SearchResult& found, std::uint64_t seed) {
-    std::string text = "# The best strategy found by tarnova-sim --best --seed " +
-                       std::to_string(seed) + "\n";
+    return StrategyText(found, "# The best strategy found by tarnova-sim --best --seed " + std::to_string(seed));
+}
+
+std::string StrategyText(const SearchResult& found, const std::string& origin) {
+    std::string text = origin + "\n";
     text += "# grade " + std::to_string(found.grade) + ", penalty points " +
             std::to_string(found.penaltyPoints) + ", money left " + std::to_string(found.moneyGrn) +
             " grn " + std::to_string(found.moneyKop) + " kop\n";

@@ -51,7 +51,10 @@ struct SearchProgress {
 SearchResult FindBestStrategy(const SearchOptions& options,
                               const std::function<void(const SearchProgress&)>& progress = {});
 
-// The strategy as a strategy file, headed by comment lines with what it scores.
+// The strategy as a strategy file, headed by comment lines: where it comes from (`origin`, a
+// line that starts with "# "), then what it scores.
+std::string StrategyText(const SearchResult& found, const std::string& origin);
+// ... as tarnova-sim --best --seed `seed` found it.
 std::string StrategyText(const SearchResult& found, std::uint64_t seed);
 
 }  // namespace tarnova

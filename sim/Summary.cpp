@@ -35,8 +35,17 @@ constexpr int MaxDepth = 16;
 // round and round.
 using Visited = std::set<std::pair<dev_t, ino_t>>;
 
+SummaryRow FileRow(const std::string& file) {
+    SummaryRow row;
+    row.file = file;
+    return row;
+}
+
 SummaryRow FolderError(const std::string& folder, const std::string& why) {
-    return {folder, {}, "cannot read folder '" + ShownInMessage(folder) + "': " + why, {}};
+    SummaryRow row;
+    row.file = folder;
+    row.error = "cannot read folder '" + ShownInMessage(folder) + "': " + why;
+    return row;
 }
 
 // Adds the folder's *.txt files and those of its folders, each folder's entries in the order of
@@ -81,7 +90,7 @@ void CollectFolder(const std::string& folder, int depth, Visited& visited,
         else if (S_ISLNK(entry.st_mode) && ::stat(path.c_str(), &entry) == 0 && S_ISDIR(entry.st_mode))
             continue;
         else if (name.size() > 4 && EndsWith(name, ".txt"))
-            rows.push_back({path, {}, {}, {}});
+            rows.push_back(FileRow(path));
     }
 }
 
@@ -95,17 +104,28 @@ std::vector<SummaryRow> CollectStrategies(const std::vector<std::string>& names)
             const std::size_t before = rows.size();
             Visited visited;
             CollectFolder(name, 0, visited, rows);
-            if (rows.size() == before)
-                rows.push_back({name, {}, "no strategy files (*.txt) in folder '" +
-                                              ShownInMessage(name) + "'", {}});
+            if (rows.size() == before) {
+                rows.push_back(FileRow(name));
+                rows.back().error = "no strategy files (*.txt) in folder '" + ShownInMessage(name) + "'";
+            }
         } else {
-            rows.push_back({name, {}, {}, {}});
+            rows.push_back(FileRow(name));
         }
     }
     return rows;
 }
 
-void PlayStrategies(std::vector<SummaryRow>& rows) {
+std::string PlayerLabel(const std::string& file, const RecordHeader& header) {
+    for (const char* key : {io::RecordKeyName, io::RecordKeyPlayer}) {
+        const std::string value = HeaderValue(header, key);
+        if (!value.empty() && value != "-") return value;
+    }
+    std::string base = file.substr(file.rfind('/') == std::string::npos ? 0 : file.rfind('/') + 1);
+    if (base.size() > 4 && EndsWith(base, ".txt")) base.resize(base.size() - 4);
+    return base.empty() ? file : base;
+}
+
+void PlayStrategies(std::vector<SummaryRow>& rows, std::uint64_t maxBytes) {
     for (SummaryRow& row : rows) {
         if (!row.error.empty()) continue;
         // Only regular files (and standard input): a named pipe or a device among the files of
@@ -115,10 +135,14 @@ void PlayStrategies(std::vector<SummaryRow>& rows) {
             row.error = "'" + ShownInMessage(row.file) + "' is not a regular file";
             continue;
         }
-        std::vector<Decisions> cycles;
-        if (!LoadStrategy(row.file, cycles, row.error, &row.header, true)) continue;
+        if (maxBytes > 0 && row.file != "-" && std::uint64_t(st.st_size) > maxBytes) {
+            row.error = "'" + ShownInMessage(row.file) + "' is larger than " +
+                        std::to_string(maxBytes) + " bytes";
+            continue;
+        }
+        if (!LoadStrategy(row.file, row.cycles, row.error, &row.header, true)) continue;
         row.error.clear();
-        row.result = RecordGame(cycles, false);
+        row.result = RecordGame(row.cycles, false);
     }
 }
 

@@ -1,6 +1,7 @@
 // Many strategies played in one run, one summary row each.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,12 @@ struct SummaryRow {
     GameRecord result;   // without its days
     std::string error;   // why the strategy could not be played; empty when it was
     RecordHeader header; // a record's header lines; none for a plain strategy
+    std::vector<Decisions> cycles;  // the decisions played, kept to replay the game day by day
 };
+
+// What the teacher's tools call a game: the player's full name or login from a record's header,
+// or else the file's name without its folders and ".txt".
+std::string PlayerLabel(const std::string& file, const RecordHeader& header);
 
 // The strategies to play for the names given: a file as it is, a folder as its *.txt files and
 // those of its folders, each folder's entries in the order of their names (a class folder with a
@@ -22,8 +28,10 @@ struct SummaryRow {
 // Names are kept in the order given; hidden files and folders are passed over.
 std::vector<SummaryRow> CollectStrategies(const std::vector<std::string>& names);
 
-// Plays every row that has no error yet, or gives it the error of its strategy.
-void PlayStrategies(std::vector<SummaryRow>& rows);
+// Plays every row that has no error yet, or gives it the error of its strategy. With `maxBytes`,
+// a file larger than that is not read (no record comes near a megabyte; a file of gigabytes would
+// only hold the others up).
+void PlayStrategies(std::vector<SummaryRow>& rows, std::uint64_t maxBytes = 0);
 
 // The CSV: a header, then
 // "file,grade,penalty,last_day,money_grn,money_kop,nomoney_day,error,player,computer,finished"

@@ -1,14 +1,19 @@
-// Tests of the chart of played games: the PNG and SVG files it writes, the red marks of the July
-// days that broke a limit, the summary of each game, and the files it refuses to write.
+// Tests of the chart of played games: the PNG, SVG and PDF files it writes, at the size asked for,
+// the red marks of the July days that broke a limit, the summary of each game, the texts of a
+// chart on a small page (large enough, apart, on the page), and the files it refuses to write.
 
 #include <QtTest>
 
 #include <QBuffer>
 #include <QDirIterator>
+#include <QFontMetricsF>
 #include <QImageReader>
 #include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QTransform>
 #include <QXmlStreamReader>
 
 #include <cerrno>
@@ -87,6 +92,129 @@ QStringList Entries(const QString& dir) {
     return names;
 }
 
+// A text of an SVG chart as it is seen in the picture.
+struct SvgText {
+    QString text;
+    double pixels = 0;  // the size of its font, in pixels of the picture
+    QRectF box;         // where it lies, in pixels of the picture
+};
+
+// The transform in an SVG `transform` attribute; QSvgGenerator writes matrix(a,b,c,d,e,f).
+bool ParseTransform(const QString& text, QTransform& transform) {
+    static const QRegularExpression matrix(QStringLiteral(R"(^\s*matrix\(([^)]*)\)\s*$)"));
+    const QRegularExpressionMatch match = matrix.match(text);
+    if (!match.hasMatch()) return false;
+    const QStringList parts =
+        match.captured(1).split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts);
+    if (parts.size() != 6) return false;
+    double m[6];
+    for (int i = 0; i < 6; ++i) {
+        bool ok = false;
+        m[i] = parts[i].toDouble(&ok);
+        if (!ok) return false;
+    }
+    transform = QTransform(m[0], m[1], m[2], m[3], m[4], m[5]);
+    return true;
+}
+
+// Every text of an SVG with the size of its font as the picture shows it: the font-size of the
+// text element, or else of the nearest element around it that sets one (QSvgGenerator sets it on
+// the <g> around a text, and on the text itself), scaled by the transforms of the elements around
+// it and by the picture's size against its viewBox. Its box is measured with that font, and is
+// the box around the text as transformed. `error` tells what could not be read.
+QList<SvgText> SvgTexts(const QByteArray& svg, QString& error) {
+    struct Frame {
+        double fontSize = 16;  // the size SVG gives text when nothing sets one
+        QString family = QStringLiteral("DejaVu Sans");
+        bool bold = false;
+        QTransform toPicture;
+    };
+    QList<SvgText> texts;
+    QList<Frame> frames;
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement()) {
+            frames.removeLast();
+            continue;
+        }
+        if (!xml.isStartElement()) continue;
+        Frame frame = frames.isEmpty() ? Frame() : frames.constLast();
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == QLatin1String("svg")) {
+            const QStringList box =
+                a.value(QLatin1String("viewBox")).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            const double width = a.value(QLatin1String("width")).toDouble();
+            const double height = a.value(QLatin1String("height")).toDouble();
+            if (box.size() != 4 || width <= 0 || height <= 0) {
+                error = QStringLiteral("no size or viewBox in pixels");
+                return {};
+            }
+            frame.toPicture = QTransform::fromTranslate(-box[0].toDouble(), -box[1].toDouble()) *
+                              QTransform::fromScale(width / box[2].toDouble(), height / box[3].toDouble());
+        }
+        if (a.hasAttribute(QLatin1String("font-size"))) {
+            QString size = a.value(QLatin1String("font-size")).toString();
+            if (size.endsWith(QLatin1String("px"))) size.chop(2);
+            bool ok = false;
+            frame.fontSize = size.toDouble(&ok);
+            if (!ok) {
+                error = QStringLiteral("font-size \"%1\"").arg(size);
+                return {};
+            }
+        }
+        if (a.hasAttribute(QLatin1String("font-family")))
+            frame.family = a.value(QLatin1String("font-family")).toString();
+        if (a.hasAttribute(QLatin1String("font-weight")))
+            frame.bold = a.value(QLatin1String("font-weight")).toInt() >= 600;
+        if (a.hasAttribute(QLatin1String("transform"))) {
+            QTransform local;
+            if (!ParseTransform(a.value(QLatin1String("transform")).toString(), local)) {
+                error = QStringLiteral("transform \"%1\"").arg(a.value(QLatin1String("transform")));
+                return {};
+            }
+            frame.toPicture = local * frame.toPicture;
+        }
+        frames.append(frame);
+        if (xml.name() != QLatin1String("text")) continue;
+        const double x = a.value(QLatin1String("x")).toDouble(), y = a.value(QLatin1String("y")).toDouble();
+        SvgText text;
+        text.text = xml.readElementText();  // up to and with its end, which the loop then does not see
+        frames.removeLast();
+        if (text.text.trimmed().isEmpty()) continue;
+        // A transform that stretches one way more than the other is held to the lesser stretch:
+        // the smaller singular value of its linear part.
+        const QTransform& t = frame.toPicture;
+        const double sum = t.m11() * t.m11() + t.m12() * t.m12() + t.m21() * t.m21() + t.m22() * t.m22();
+        const double det = t.m11() * t.m22() - t.m12() * t.m21();
+        const double least = (sum - std::sqrt(std::max(0.0, sum * sum - 4 * det * det))) / 2;
+        text.pixels = frame.fontSize * std::sqrt(std::max(0.0, least));
+        QFont font(frame.family);
+        font.setPixelSize(qRound(frame.fontSize));
+        font.setBold(frame.bold);
+        const QFontMetricsF metrics(font);
+        text.box = t.mapRect(QRectF(x, y - metrics.ascent(), metrics.horizontalAdvance(text.text), metrics.height()));
+        texts << text;
+    }
+    if (xml.hasError()) error = xml.errorString();
+    return texts;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Runs a program of poppler-utils on a PDF and returns what it wrote; empty when it is missing.
+QString Poppler(const QString& program, const QStringList& args) {
+    const QString path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty()) return {};
+    QProcess p;
+    p.start(path, args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QStringLiteral("(%1 failed)").arg(program);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 // The picture in a chart file: a PNG as it is, an SVG as QSvgRenderer draws it at its own size.
 QImage Picture(const QString& path, const QByteArray& bytes) {
     if (path.endsWith(QLatin1String(".png"))) return QImage::fromData(bytes, "png");
@@ -109,7 +237,15 @@ private slots:
     void writesFile();
     void marksPenaltyDays_data();
     void marksPenaltyDays();
+    void gameColours_data();
     void gameColours();
+    void textSizes_data();
+    void textSizes();
+    void textsApart_data();
+    void textsApart();
+    void longSummariesOnASmallPage();
+    void writesPdf_data();
+    void writesPdf();
     void summary_data();
     void summary();
     void refusals_data();
@@ -119,8 +255,13 @@ private slots:
     void longestNames_data();
     void longestNames();
     void playerKeepsItsLook();
+    void decisionsAsSteps_data();
     void decisionsAsSteps();
 };
+
+// The pages that a chart is tried on: its own, a classroom projector's, and the smallest.
+const QSize Projector(1024, 768);
+const QSize Smallest(MinPlotWidth, MinPlotHeight);
 
 void tst_Chart::format_data() {
     QTest::addColumn<QString>("path");
@@ -128,6 +269,8 @@ void tst_Chart::format_data() {
     QTest::newRow("png") << "out.png" << ChartFormat::Png;
     QTest::newRow("svg") << "charts/out.svg" << ChartFormat::Svg;
     QTest::newRow("capitals") << "OUT.PNG" << ChartFormat::Png;
+    QTest::newRow("pdf") << "charts/out.pdf" << ChartFormat::Pdf;
+    QTest::newRow("pdf in capitals") << "Out.PdF" << ChartFormat::Pdf;
     QTest::newRow("dots before") << "plan.v2.svg" << ChartFormat::Svg;
     QTest::newRow("jpg") << "out.jpg" << ChartFormat::Unknown;
     QTest::newRow("no ending") << "out" << ChartFormat::Unknown;
@@ -155,13 +298,21 @@ void tst_Chart::writesFile_data() {
     QTest::addColumn<QString>("games");
     QTest::addColumn<bool>("replace");  // an older file is in the way
     QTest::addColumn<bool>("marked");   // some game has a penalty day
-    QTest::newRow("one png") << "chart.png" << "I" << false << true;
-    QTest::newRow("one svg over an old one") << "chart.svg" << "I" << true << true;
-    QTest::newRow("clean png") << "chart.png" << "C" << false << false;
-    QTest::newRow("clean svg") << "chart.svg" << "C" << false << false;
-    QTest::newRow("three png over an old one") << "chart.png" << "ICS" << true << true;
-    QTest::newRow("three svg") << "chart.svg" << "ICS" << false << true;
-    QTest::newRow("eight png") << "chart.png" << "ICSCICSC" << false << true;
+    QTest::addColumn<QSize>("size");
+    const QSize own(ChartWidth, ChartHeight);
+    QTest::newRow("one png") << "chart.png" << "I" << false << true << own;
+    QTest::newRow("one svg over an old one") << "chart.svg" << "I" << true << true << own;
+    QTest::newRow("clean png") << "chart.png" << "C" << false << false << own;
+    QTest::newRow("clean svg") << "chart.svg" << "C" << false << false << own;
+    QTest::newRow("three png over an old one") << "chart.png" << "ICS" << true << true << own;
+    QTest::newRow("three svg") << "chart.svg" << "ICS" << false << true << own;
+    QTest::newRow("eight png") << "chart.png" << "ICSCICSC" << false << true << own;
+    QTest::newRow("eight png for a projector") << "chart.png" << "ICSCICSC" << false << true << Projector;
+    QTest::newRow("eight svg for a projector") << "chart.svg" << "ICSCICSC" << true << true << Projector;
+    QTest::newRow("clean png for a projector") << "chart.png" << "C" << false << false << Projector;
+    QTest::newRow("one svg, smallest") << "chart.svg" << "I" << false << true << Smallest;
+    QTest::newRow("three png, largest") << "chart.png" << "ICS" << false << true << QSize(MaxPlotWidth, MaxPlotHeight);
+    QTest::newRow("one png, wide") << "chart.png" << "S" << false << true << QSize(1920, 1080);
 }
 
 void tst_Chart::writesFile() {
@@ -169,6 +320,7 @@ void tst_Chart::writesFile() {
     QFETCH(QString, games);
     QFETCH(bool, replace);
     QFETCH(bool, marked);
+    QFETCH(QSize, size);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(file);
@@ -178,7 +330,7 @@ void tst_Chart::writesFile() {
         QVERIFY(old.write("an older file, longer than nothing") > 0);
     }
 
-    const std::string message = DrawChart(Games(games), path.toStdString());
+    const std::string message = DrawChart(Games(games), path.toStdString(), size);
     QVERIFY2(message.empty(), message.c_str());
     QCOMPARE(Entries(dir.path()), QStringList{file});  // no temporary file left beside it
 
@@ -190,36 +342,44 @@ void tst_Chart::writesFile() {
         QBuffer buffer(&copy);
         QImageReader reader(&buffer);
         QCOMPARE(reader.format(), QByteArray("png"));
-        QCOMPARE(reader.size(), QSize(ChartWidth, ChartHeight));
+        QCOMPARE(reader.size(), size);
     } else {
         QXmlStreamReader xml(bytes);
         while (!xml.atEnd()) xml.readNext();
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
         QSvgRenderer svg(bytes);
         QVERIFY(svg.isValid());
-        QCOMPARE(svg.defaultSize(), QSize(ChartWidth, ChartHeight));
+        QCOMPARE(svg.defaultSize(), size);
+        QCOMPARE(svg.viewBoxF(), QRectF(QPointF(0, 0), QSizeF(size)));
     }
     const QImage picture = Picture(path, bytes);
-    QCOMPARE(picture.size(), QSize(ChartWidth, ChartHeight));
+    QCOMPARE(picture.size(), size);
     QCOMPARE(MarkPixels(picture, picture.rect()) > 0, marked);
 }
 
 void tst_Chart::marksPenaltyDays_data() {
     QTest::addColumn<QString>("games");
-    QTest::newRow("idle") << "I";
-    QTest::newRow("steady") << "S";
-    QTest::newRow("clean") << "C";
-    QTest::newRow("three") << "ISC";
+    QTest::addColumn<QSize>("page");
+    const QSize own(ChartWidth, ChartHeight);
+    QTest::newRow("idle") << "I" << own;
+    QTest::newRow("steady") << "S" << own;
+    QTest::newRow("clean") << "C" << own;
+    QTest::newRow("three") << "ISC" << own;
+    QTest::newRow("idle for a projector") << "I" << Projector;
+    QTest::newRow("clean for a projector") << "C" << Projector;
+    QTest::newRow("eight for a projector") << "ISCSICSC" << Projector;
 }
 
 // Each July day on which a panel's value broke that panel's limit has a red mark at its place; no
 // mark lies in June, and a panel with no such day has none at all.
 void tst_Chart::marksPenaltyDays() {
     QFETCH(QString, games);
+    QFETCH(QSize, page);
     const std::vector<ChartGame> played = Games(games);
-    const ChartDrawing drawing(played);
+    const ChartDrawing drawing(played, page);
+    QCOMPARE(drawing.PageSize(), QSizeF(page));
     const QImage image = drawing.Render();
-    QCOMPARE(image.size(), QSize(ChartWidth, ChartHeight));
+    QCOMPARE(image.size(), page);
 
     int marks = 0, juneBreaks = 0;
     for (int quantity = 0; quantity < 3; ++quantity)
@@ -257,9 +417,18 @@ void tst_Chart::marksPenaltyDays() {
     if (marks == 0) QCOMPARE(MarkPixels(image, image.rect()), 0);  // not even in the key
 }
 
+void tst_Chart::gameColours_data() {
+    QTest::addColumn<QSize>("page");
+    QTest::newRow("own size") << QSize(ChartWidth, ChartHeight);
+    QTest::newRow("projector") << Projector;
+    QTest::newRow("smallest") << Smallest;
+}
+
 void tst_Chart::gameColours() {
-    const ChartDrawing drawing(Games("ICSCICSC"));
+    QFETCH(QSize, page);
+    const ChartDrawing drawing(Games("ICSCICSC"), page);
     const QImage image = drawing.Render();
+    QCOMPARE(image.size(), page);
     QSet<QRgb> seen;
     for (int n = 0; n < MaxChartGames; ++n) {
         const QRgb colour = GameColor(n).rgb();
@@ -271,6 +440,194 @@ void tst_Chart::gameColours() {
         QVERIFY2(shown, qPrintable(QStringLiteral("game %1").arg(n + 1)));
     }
     QCOMPARE(seen.size(), MaxChartGames);
+}
+
+namespace {
+
+// The chart of `games` at `page` as an SVG file in `dir`, and its texts; `error` says what failed.
+QList<SvgText> ChartTexts(const std::vector<ChartGame>& games, QSize page, const QTemporaryDir& dir,
+                          QString& error) {
+    const QString path = dir.filePath(QStringLiteral("chart.svg"));
+    error = QString::fromStdString(DrawChart(games, path.toStdString(), page));
+    if (!error.isEmpty()) return {};
+    return SvgTexts(ReadAll(path), error);
+}
+
+// The first text that lies off the page or over another one, with a little slack for rounding;
+// empty when there is none.
+QString Crowded(const QList<SvgText>& texts, QSize page) {
+    constexpr double Slack = 0.75;
+    const QRectF sheet = QRectF(QPointF(0, 0), QSizeF(page)).adjusted(-Slack, -Slack, Slack, Slack);
+    const auto where = [](const SvgText& t) {
+        return QStringLiteral("\"%1\" at %2,%3 %4x%5")
+            .arg(t.text)
+            .arg(t.box.x(), 0, 'f', 1)
+            .arg(t.box.y(), 0, 'f', 1)
+            .arg(t.box.width(), 0, 'f', 1)
+            .arg(t.box.height(), 0, 'f', 1);
+    };
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (!sheet.contains(texts[i].box)) return where(texts[i]) + QStringLiteral(" is not on the page");
+        const QRectF inner = texts[i].box.adjusted(Slack, Slack, -Slack, -Slack);
+        for (qsizetype j = i + 1; j < texts.size(); ++j)
+            if (inner.intersects(texts[j].box.adjusted(Slack, Slack, -Slack, -Slack)))
+                return where(texts[i]) + QStringLiteral(" overlaps ") + where(texts[j]);
+    }
+    return {};
+}
+
+}  // namespace
+
+void tst_Chart::textSizes_data() {
+    QTest::addColumn<QString>("games");
+    QTest::addColumn<QSize>("page");
+    QTest::newRow("eight for a projector") << "ICSCICSC" << Projector;
+    QTest::newRow("one for a projector") << "I" << Projector;
+    QTest::newRow("eight at its own size") << "ICSCICSC" << QSize(ChartWidth, ChartHeight);
+    QTest::newRow("three, smallest") << "ICS" << Smallest;
+    QTest::newRow("one, wide and low") << "S" << QSize(1920, 1080);
+}
+
+// However small the page, no text of the chart is smaller than MinTextPixels in its picture.
+void tst_Chart::textSizes() {
+    QFETCH(QString, games);
+    QFETCH(QSize, page);
+    QTemporaryDir dir;
+    QString error;
+    const QList<SvgText> texts = ChartTexts(Games(games), page, dir, error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    // The texts were found: the zones' names, the dates, the names of the lower panels.
+    QStringList seen;
+    for (const SvgText& t : texts) seen << t.text;
+    for (const char* text : {"Завод", "База отдыха", "1 июня", "31 июля", "Деньги, грн"})
+        QVERIFY2(seen.contains(QString::fromUtf8(text)), text);
+    const SvgText& smallest = *std::min_element(texts.begin(), texts.end(), [](const SvgText& a, const SvgText& b) {
+        return a.pixels < b.pixels;
+    });
+    qInfo("%lld texts, the smallest %.2f px: \"%s\"", qlonglong(texts.size()), smallest.pixels,
+          qPrintable(smallest.text));
+    QVERIFY2(smallest.pixels >= MinTextPixels - 1e-9,
+             qPrintable(QStringLiteral("\"%1\" is %2 px").arg(smallest.text).arg(smallest.pixels)));
+}
+
+void tst_Chart::textsApart_data() {
+    QTest::addColumn<QString>("games");
+    QTest::addColumn<QSize>("page");
+    for (const QSize& page : {QSize(ChartWidth, ChartHeight), Projector, QSize(1280, 720), Smallest})
+        for (const char* games : {"I", "ICS", "ICSCICSC"})
+            QTest::addRow("%d game(s), %dx%d", int(strlen(games)), page.width(), page.height()) << games << page;
+}
+
+// Every text of the chart lies on the page, and none over another: the key and the legend go on
+// to another line where they do not fit, and the panels' labels stand apart.
+void tst_Chart::textsApart() {
+    QFETCH(QString, games);
+    QFETCH(QSize, page);
+    QTemporaryDir dir;
+    QString error;
+    const QList<SvgText> texts = ChartTexts(Games(games), page, dir, error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(texts.size() > 50);
+    const QString crowded = Crowded(texts, page);
+    QVERIFY2(crowded.isEmpty(), qPrintable(crowded));
+}
+
+// Eight games with long names on a projector's page: the names are cut short, each summary is
+// shown whole, going on to another line where it must, and nothing overlaps.
+void tst_Chart::longSummariesOnASmallPage() {
+    std::vector<ChartGame> games = Games("ICSCICSC");
+    for (std::size_t n = 0; n < games.size(); ++n)
+        games[n].label = "Ученица седьмого «Б» класса с очень длинным именем, номер " + std::to_string(n + 1);
+    QTemporaryDir dir;
+    QString error;
+    const QList<SvgText> texts = ChartTexts(games, Projector, dir, error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QString crowded = Crowded(texts, Projector);
+    QVERIFY2(crowded.isEmpty(), qPrintable(crowded));
+
+    // Each game's summary in pieces, as the legend has them: every piece stands whole between
+    // the joints of the texts drawn, as often as the games have it.
+    const ChartDrawing drawing(games, QSizeF(Projector));
+    const QRegularExpression joint(QStringLiteral(" · | — "));
+    QMap<QString, int> wanted, drawn;
+    for (const QString& entry : drawing.LegendEntries())
+        for (const QString& piece : entry.section(QStringLiteral(" — "), 1).split(joint)) ++wanted[piece];
+    for (const SvgText& t : texts)
+        for (const QString& piece : t.text.split(joint)) ++drawn[piece];
+    QVERIFY(wanted.contains(QStringLiteral("прервана 16 июля")));  // a long summary among them
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it)
+        QVERIFY2(drawn.value(it.key()) == it.value(),
+                 qPrintable(QStringLiteral("\"%1\" drawn %2 times of %3").arg(it.key()).arg(drawn.value(it.key())).arg(it.value())));
+    // The names are cut short in the middle: their start and their end are both there.
+    const auto cut = std::count_if(texts.begin(), texts.end(), [](const SvgText& t) {
+        return t.text.startsWith(QStringLiteral("Ученица")) && t.text.contains(QStringLiteral("…")) &&
+               QRegularExpression(QStringLiteral("номер \\d — ")).match(t.text).hasMatch();
+    });
+    QCOMPARE(cut, qsizetype(games.size()));
+}
+
+void tst_Chart::writesPdf_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("games");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("three at the chart's own size") << "chart.pdf" << "ICS" << QSize(ChartWidth, ChartHeight);
+    QTest::newRow("eight for a projector") << "CHART.PDF" << "ICSCICSC" << Projector;
+    QTest::newRow("one, wide and low") << "chart.pdf" << "I" << QSize(1920, 1080);
+    QTest::newRow("one, smallest") << "chart.pdf" << "S" << Smallest;
+}
+
+// One landscape A4 page, the chart on it as large as it fits with its proportions kept, in the
+// middle, its texts kept as text.
+void tst_Chart::writesPdf() {
+    QFETCH(QString, file);
+    QFETCH(QString, games);
+    QFETCH(QSize, size);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(file);
+    const std::string message = DrawChart(Games(games), path.toStdString(), size);
+    QVERIFY2(message.empty(), message.c_str());
+    QCOMPARE(Entries(dir.path()), QStringList{file});
+    QVERIFY(ReadAll(path).startsWith("%PDF-"));
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        QSKIP("pdfinfo (poppler-utils) is needed to read the PDF");
+    const QString info = Poppler(QStringLiteral("pdfinfo"), {path});
+    const auto line = [&](const char* pattern) {
+        return QRegularExpression(QString::fromLatin1(pattern), QRegularExpression::MultilineOption).match(info);
+    };
+    QVERIFY2(line("^Pages: +1$").hasMatch(), qPrintable(info));
+    const QRegularExpressionMatch sheet = line("^Page size: +([0-9.]+) x ([0-9.]+) pts");
+    QVERIFY2(sheet.hasMatch(), qPrintable(info));
+    QVERIFY(std::fabs(sheet.captured(1).toDouble() - 841.89) < 1);  // A4 across
+    QVERIFY(std::fabs(sheet.captured(2).toDouble() - 595.28) < 1);
+
+    const QString text = Poppler(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+    if (!text.isEmpty()) {
+        QVERIFY2(text.contains(QStringLiteral("База отдыха")) && text.contains(QStringLiteral("Оценка")),
+                 qPrintable(text.left(500)));
+    }
+
+    // Drawn at a low resolution, what is not white spans the chart: as wide against its height as
+    // the size asked for (less the chart's own white margins), in the middle of the sheet.
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) return;
+    QVERIFY(!Poppler(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"),
+                                                  QStringLiteral("-singlefile"), path, dir.filePath("page")})
+                 .startsWith(QLatin1Char('(')));
+    const QImage picture(dir.filePath("page.png"));
+    QVERIFY(!picture.isNull());
+    QRect ink;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qGray(picture.pixel(x, y)) < 250) ink |= QRect(x, y, 1, 1);
+    const double expected = double(size.width()) / size.height();
+    const double seen = double(ink.width()) / ink.height();
+    QVERIFY2(std::fabs(seen / expected - 1) < 0.05,
+             qPrintable(QStringLiteral("%1 x %2 on a sheet of %3 x %4").arg(ink.width()).arg(ink.height())
+                            .arg(picture.width()).arg(picture.height())));
+    QVERIFY(std::abs(ink.center().x() - picture.width() / 2) < picture.width() / 25);
+    // As large as it fits: it fills the sheet across or down, but for the margins.
+    QVERIFY(ink.width() > picture.width() * 0.85 || ink.height() > picture.height() * 0.85);
 }
 
 void tst_Chart::summary_data() {
@@ -324,19 +681,32 @@ void tst_Chart::refusals_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<Setup>("setup");
     QTest::addColumn<int>("games");
+    QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("jpg") << "chart.jpg" << Setup::None << 1 << "must end in .png or .svg";
-    QTest::newRow("no ending") << "chart" << Setup::None << 1 << "must end in .png or .svg";
-    QTest::newRow("missing folder") << "missing/chart.png" << Setup::None << 1
+    const QSize own(ChartWidth, ChartHeight);
+    const QString endings = QStringLiteral("must end in .png, .svg or .pdf");
+    QTest::newRow("jpg") << "chart.jpg" << Setup::None << 1 << own << endings;
+    QTest::newRow("no ending") << "chart" << Setup::None << 1 << own << endings;
+    QTest::newRow("missing folder") << "missing/chart.png" << Setup::None << 1 << own
                                     << QString::fromLocal8Bit(std::strerror(ENOENT));
-    QTest::newRow("folder in its place") << "chart.png" << Setup::FolderInPlace << 1
+    QTest::newRow("pdf in a missing folder") << "missing/chart.pdf" << Setup::None << 1 << own
+                                             << QString::fromLocal8Bit(std::strerror(ENOENT));
+    QTest::newRow("folder in its place") << "chart.png" << Setup::FolderInPlace << 1 << own
                                          << QString::fromLocal8Bit(std::strerror(EISDIR));
-    QTest::newRow("file as a folder") << "plain/chart.png" << Setup::FileAsFolder << 1
+    QTest::newRow("folder in a pdf's place") << "chart.pdf" << Setup::FolderInPlace << 1 << own
+                                             << QString::fromLocal8Bit(std::strerror(EISDIR));
+    QTest::newRow("file as a folder") << "plain/chart.png" << Setup::FileAsFolder << 1 << own
                                       << QString::fromLocal8Bit(std::strerror(ENOTDIR));
-    QTest::newRow("read-only folder") << "locked/chart.svg" << Setup::ReadOnlyFolder << 1
+    QTest::newRow("read-only folder") << "locked/chart.svg" << Setup::ReadOnlyFolder << 1 << own
                                       << QString::fromLocal8Bit(std::strerror(EACCES));
-    QTest::newRow("no games") << "chart.png" << Setup::None << 0 << "no strategy";
-    QTest::newRow("nine games") << "chart.svg" << Setup::None << 9 << "at most 8";
+    QTest::newRow("pdf in a read-only folder") << "locked/chart.pdf" << Setup::ReadOnlyFolder << 1 << own
+                                               << QString::fromLocal8Bit(std::strerror(EACCES));
+    QTest::newRow("no games") << "chart.png" << Setup::None << 0 << own << "no strategy";
+    QTest::newRow("nine games") << "chart.svg" << Setup::None << 9 << own << "at most 8";
+    QTest::newRow("too small a page") << "chart.png" << Setup::None << 1 << QSize(639, 480)
+                                      << "from 640x480 to 4000x3000 pixels, not 639x480";
+    QTest::newRow("too high a page") << "chart.pdf" << Setup::None << 1 << QSize(1024, 3001)
+                                     << "from 640x480 to 4000x3000 pixels, not 1024x3001";
 }
 
 // One line naming the file and why, and nothing left behind.
@@ -344,6 +714,7 @@ void tst_Chart::refusals() {
     QFETCH(QString, file);
     QFETCH(Setup, setup);
     QFETCH(int, games);
+    QFETCH(QSize, size);
     QFETCH(QString, reason);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -362,7 +733,7 @@ void tst_Chart::refusals() {
     std::vector<ChartGame> played;
     for (int n = 0; n < games; ++n) played.push_back(Game("plan" + std::to_string(n) + ".txt", Clean));
     const QString path = dir.filePath(file);
-    const QString message = QString::fromStdString(DrawChart(played, path.toStdString()));
+    const QString message = QString::fromStdString(DrawChart(played, path.toStdString(), size));
 
     if (setup == Setup::ReadOnlyFolder)
         QVERIFY(::chmod(QFile::encodeName(dir.filePath(QStringLiteral("locked"))).constData(), 0755) == 0);
@@ -457,10 +828,17 @@ void tst_Chart::playerKeepsItsLook() {
     QVERIFY(twice.Colour(0) != twice.Colour(1));
 }
 
+void tst_Chart::decisionsAsSteps_data() {
+    QTest::addColumn<QSize>("page");
+    QTest::newRow("own size") << QSize(ChartWidth, ChartHeight);
+    QTest::newRow("projector") << Projector;
+}
+
 void tst_Chart::decisionsAsSteps() {
     // The decisions' panels draw what was in force each day: 3000 m3 pumped in for the first
     // cycle of ten days, 4500 after it. "anna.txt" draws in solid black.
-    const ChartDrawing drawing({Game("anna.txt", "2000 3000 4 2 10\n0 4500 9 1 3\n")});
+    QFETCH(QSize, page);
+    const ChartDrawing drawing({Game("anna.txt", "2000 3000 4 2 10\n0 4500 9 1 3\n")}, page);
     QCOMPARE(drawing.Colour(0), QColor(Qt::black));
     const QImage image = drawing.Render();
     const auto dark = [&](int panel, double day, double value) {

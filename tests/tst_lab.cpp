@@ -62,6 +62,8 @@ private slots:
     void csvIsSafeInASpreadsheet();
     void plotOne();
     void plotSeveral();
+    void plotSize_data();
+    void plotSize();
     void badCommandLine_data();
     void badCommandLine();
     void bestIsRepeatable_data();
@@ -288,6 +290,52 @@ void tst_Lab::plotSeveral() {
     QCOMPARE(rows.last(), b.toUtf8() + ',' + other.last());
 }
 
+void tst_Lab::plotSize_data() {
+    QTest::addColumn<QStringList>("args");  // C stands for the chart's file, S for a strategy
+    QTest::addColumn<QString>("chart");
+    QTest::addColumn<QSize>("size");        // of the picture; none for a PDF
+    QTest::newRow("projector") << QStringList{"--plot", "C", "--size", "1024x768", "S"} << "c.png" << QSize(1024, 768);
+    QTest::newRow("smallest") << QStringList{"--plot", "C", "--size", "640x480", "S"} << "c.png" << QSize(640, 480);
+    QTest::newRow("largest svg") << QStringList{"--plot", "C", "--size", "4000x3000", "S"} << "c.svg" << QSize(4000, 3000);
+    QTest::newRow("wide svg, a capital X") << QStringList{"--plot", "C", "--size", "1920X1080", "S", "S"} << "c.svg"
+                                           << QSize(1920, 1080);
+    QTest::newRow("after the strategies") << QStringList{"--plot", "C", "S", "S", "--size", "800x600"} << "c.png"
+                                          << QSize(800, 600);
+    QTest::newRow("before --plot") << QStringList{"--size", "1280x1024", "--quiet", "--plot", "C", "S"} << "c.png"
+                                   << QSize(1280, 1024);
+    QTest::newRow("leading zeros") << QStringList{"--plot", "C", "--size", "01024x0768", "S"} << "c.png" << QSize(1024, 768);
+    QTest::newRow("pdf for a projector") << QStringList{"--plot", "C", "--size", "1024x768", "S"} << "c.pdf" << QSize();
+    QTest::newRow("pdf") << QStringList{"--plot", "C", "S", "S"} << "C.PDF" << QSize();
+}
+
+void tst_Lab::plotSize() {
+    // --size lays the chart out for a picture of that many pixels; a PDF is a page of its own.
+    QFETCH(QStringList, args);
+    QFETCH(QString, chart);
+    QFETCH(QSize, size);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(Write(dir.filePath("S"), Idle));
+    args.replaceInStrings(QRegularExpression("^S$"), dir.filePath("S"));
+    args.replaceInStrings(QRegularExpression("^C$"), dir.filePath(chart));
+    const Run r = RunSim(args);
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    QFile file(dir.filePath(chart));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    if (chart.endsWith(".pdf", Qt::CaseInsensitive)) {
+        QVERIFY(bytes.startsWith("%PDF-"));
+    } else if (chart.endsWith(".svg")) {
+        const QString w = QString::number(size.width()), h = QString::number(size.height());
+        QVERIFY2(bytes.contains(QStringLiteral(R"(<svg width="%1" height="%2")").arg(w, h).toUtf8()),
+                 bytes.left(300).constData());
+        QVERIFY(bytes.contains(QStringLiteral(R"(viewBox="0 0 %1 %2")").arg(w, h).toUtf8()));
+        QCOMPARE(QSvgRenderer(bytes).defaultSize(), size);
+    } else {
+        QCOMPARE(QImage::fromData(bytes, "png").size(), size);
+    }
+}
+
 void tst_Lab::badCommandLine_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QByteArray>("message");
@@ -295,8 +343,9 @@ void tst_Lab::badCommandLine_data() {
     QTest::newRow("unknown option") << QStringList{"--plott", "x.png", "S"} << QByteArray("unknown option '--plott'") << "";
     QTest::newRow("--plot without a file") << QStringList{"--plot"} << QByteArray("--plot needs the name of the chart file") << "";
     QTest::newRow("--plot with an empty name") << QStringList{"--plot", "", "S"} << QByteArray("--plot needs the name of the chart file") << "";
-    QTest::newRow("chart of another kind") << QStringList{"--plot", "D/x.jpg", "S"} << QByteArray(".png or .svg") << "D/x.jpg";
-    QTest::newRow("chart without an ending") << QStringList{"--plot", "D/chart", "S"} << QByteArray(".png or .svg") << "D/chart";
+    QTest::newRow("chart of another kind") << QStringList{"--plot", "D/x.jpg", "S"} << QByteArray(".png, .svg or .pdf") << "D/x.jpg";
+    QTest::newRow("chart without an ending") << QStringList{"--plot", "D/chart", "S"} << QByteArray(".png, .svg or .pdf") << "D/chart";
+    QTest::newRow("pdf in a missing folder") << QStringList{"--plot", "D/none/x.pdf", "S"} << QByteArray("D/none/x.pdf: cannot write: ") << "D/none/x.pdf";
     QTest::newRow("chart in a missing folder") << QStringList{"--plot", "D/none/x.png", "S"} << QByteArray("D/none/x.png") << "D/none/x.png";
     QTest::newRow("chart over a folder") << QStringList{"--plot", "D/folder.png", "S"} << QByteArray("D/folder.png") << "";
     QTest::newRow("nine strategies") << (QStringList{"--plot", "D/x.png"} + QStringList(9, "S")) << QByteArray("at most 8") << "D/x.png";
@@ -312,7 +361,30 @@ void tst_Lab::badCommandLine_data() {
     QTest::newRow("two files to a plain run") << QStringList{"S", "S"} << QByteArray("too many arguments") << "";
     QTest::newRow("standard input twice to the summary") << QStringList{"--summary", "-", "-"} << QByteArray("standard input ('-') can be read only once") << "";
     QTest::newRow("standard input twice to a chart") << QStringList{"--plot", "D/x.png", "-", "S", "-"} << QByteArray("can be read only once") << "D/x.png";
-    QTest::newRow("a chart name with an escape sequence") << QStringList{"--plot", "D/\x1b[2Jx.jpg", "S"} << QByteArray("D/\\x1b[2Jx.jpg: a chart file name must end in .png or .svg") << "";
+    QTest::newRow("a chart name with an escape sequence") << QStringList{"--plot", "D/\x1b[2Jx.jpg", "S"} << QByteArray("D/\\x1b[2Jx.jpg: a chart file name must end in .png, .svg or .pdf") << "";
+    // --size WIDTHxHEIGHT, from 640x480 to 4000x3000.
+    const QByteArray sizes = "--size needs WIDTHxHEIGHT in pixels, from 640x480 to 4000x3000";
+    const QList<QPair<const char*, QString>> badSizes{
+        {"no height", "1024"},           {"no width", "x768"},
+        {"an empty height", "1024x"},    {"three numbers", "1024x768x2"},
+        {"spaces", "1024 x 768"},        {"a sign", "+1024x768"},
+        {"a minus", "-1024x768"},        {"a fraction", "1024.5x768"},
+        {"too narrow", "639x480"},       {"too wide", "4001x3000"},
+        {"too low", "1024x479"},         {"too high", "1024x3001"},
+        {"words", "large"},              {"an overflow", "99999999999x768"},
+        {"empty", ""},                   {"another letter", "1024*768"},
+    };
+    for (const auto& [what, size] : badSizes)
+        QTest::addRow("--size: %s", what) << QStringList{"--plot", "D/x.png", "--size", size, "S"}
+                                          << sizes + ", not '" + size.toUtf8() + "'" << "D/x.png";
+    QTest::newRow("--size: an escape sequence")
+        << QStringList{"--plot", "D/x.png", "--size", "\x1b[2J", "S"} << QByteArray("not '\\x1b[2J'") << "D/x.png";
+    QTest::newRow("--size without its value") << QStringList{"--plot", "D/x.png", "S", "--size"}
+                                              << sizes + ", such as 1024x768" << "D/x.png";
+    QTest::newRow("--size without --plot") << QStringList{"--size", "1024x768", "S"}
+                                           << QByteArray("--size goes with --plot only") << "";
+    QTest::newRow("--size with --summary") << QStringList{"--summary", "--size", "1024x768", "S"}
+                                           << QByteArray("--size goes with --plot only") << "";
 }
 
 void tst_Lab::badCommandLine() {

@@ -54,6 +54,8 @@ private slots:
     void fileName();
     void headerLine_data();
     void headerLine();
+    void localTime_data();
+    void localTime();
     void createNewFile_data();
     void createNewFile();
     void readOnlyFolder();
@@ -147,6 +149,39 @@ void tst_Records::headerLine() {
     if (!ok) return;
     QCOMPARE(QString::fromStdString(k), key);
     QCOMPARE(QString::fromStdString(v), value);
+}
+
+void tst_Records::localTime_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("fields");  // "y m d h min s offset" when read
+    // What the record writes reads back to the same moment.
+    QTest::newRow("as written") << QString::fromStdString(io::LocalTimeText(Moment)) << true
+                                << "2026 12 12 8 31 40 120";
+    QTest::newRow("west of UTC") << "2026-06-01T23:59:59-05:30" << true << "2026 6 1 23 59 59 -330";
+    QTest::newRow("UTC as Z") << "2026-12-12T06:31:40Z" << true << "2026 12 12 6 31 40 0";
+    QTest::newRow("no offset") << "2026-12-12T06:31:40" << true << "2026 12 12 6 31 40 0";
+    QTest::newRow("29 February of a leap year") << "2028-02-29T00:00:00+00:00" << true << "2028 2 29 0 0 0 0";
+    QTest::newRow("29 February of another year") << "2026-02-29T00:00:00+00:00" << false << "";
+    QTest::newRow("31 June") << "2026-06-31T10:00:00+03:00" << false << "";
+    QTest::newRow("hour 24") << "2026-06-30T24:00:00+03:00" << false << "";
+    QTest::newRow("short fields") << "2026-6-3T10:00:00+03:00" << false << "";
+    QTest::newRow("offset without colon") << "2026-06-03T10:00:00+0300" << false << "";
+    QTest::newRow("something after") << "2026-06-03T10:00:00+03:00x" << false << "";
+    QTest::newRow("none") << "-" << false << "";
+    QTest::newRow("digits of another script") << "２026-06-03T10:00:00" << false << "";
+}
+
+void tst_Records::localTime() {
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(QString, fields);
+    io::LocalTime t;
+    QCOMPARE(io::ParseLocalTimeText(text.toStdString(), t), ok);
+    if (!ok) return;
+    QCOMPARE(QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                 .arg(t.year).arg(t.month).arg(t.day).arg(t.hour).arg(t.minute).arg(t.second).arg(t.offsetMinutes),
+             fields);
 }
 
 void tst_Records::createNewFile_data() {

@@ -23,13 +23,14 @@
 #include <memory>
 
 #include "app/Forms.h"
-#include "app/Program.h"
+#include "ui/Program.h"
+#include "ui/Translations.h"
 
 namespace guitest {
 
 // The windows under test speak Russian throughout, as in the game: Qt's own catalogue is loaded
 // as soon as the test's application object exists, before any window is made.
-inline void LoadTranslationsAtStart() { program::LoadQtTranslations(); }
+inline void LoadTranslationsAtStart() { ui::LoadQtTranslations(); }
 Q_COREAPP_STARTUP_FUNCTION(LoadTranslationsAtStart)
 
 // A fresh working folder for one test, made current; the settings file and the guide are put

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "tests/gui/GuiTest.h"
-#include "app/Program.h"
+#include "ui/Program.h"
 #include "ui/MessageBox.h"
 
 namespace {

@@ -101,7 +101,7 @@ void tst_Russian::standardButtons() {
 void tst_Russian::missingCatalogue() {
     // A folder without the catalogue: nothing is installed, nothing stops, the windows are made.
     QTemporaryDir empty;
-    QCOMPARE(program::LoadQtTranslations(empty.path()), nullptr);
+    QCOMPARE(ui::LoadQtTranslations(empty.path()), nullptr);
     guitest::WorkFolder folder;
     CreateForms();
     QVERIFY(frmMain);

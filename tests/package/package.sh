@@ -69,7 +69,7 @@ while read -r mode owner _ _ _ path _; do
   [ "$mode" = "$want" ] || fail "$path has mode $mode, not $want"
 done < <(dpkg-deb -c "$deb")
 
-for f in bin/tarnova bin/tarnova-sim bin/tarnova-start libexec/tarnova/tarnova-plot \
+for f in bin/tarnova bin/tarnova-sim bin/tarnova-start bin/tarnova-lab libexec/tarnova/tarnova-plot \
   share/doc/tarnova/copyright; do
   [ -f "$usr/$f" ] || fail "missing /usr/$f"
 done
@@ -81,7 +81,7 @@ grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/
 changelog_head=$(gzip -dc "$usr/share/doc/tarnova/changelog.gz" 2>/dev/null | head -n 1)
 [[ $changelog_head == "tarnova ($version) "* ]] ||
   fail "changelog.gz does not start with version $version: '$changelog_head'"
-for page in tarnova tarnova-sim tarnova-start; do
+for page in tarnova tarnova-sim tarnova-start tarnova-lab; do
   gzip -t "$usr/share/man/man6/$page.6.gz" 2>/dev/null || fail "no manual page $page.6.gz"
   th=$(gzip -dc "$usr/share/man/man6/$page.6.gz" 2>/dev/null | grep -m 1 '^\.TH ')
   [[ $th == *"\"Tarnova $version\""* ]] || fail "$page.6.gz: no manual page of version $version: '$th'"
@@ -104,25 +104,47 @@ summary=$("$usr/bin/tarnova-sim" --summary "$usr/share/doc/tarnova/examples" 2>&
   fail "the examples play to '$summary', not to what the teacher's guide says"
 pass "files"
 
-# --- Desktop entry, icons, metainfo ----------------------------------------------------------
-desktop=$usr/share/applications/$app_id.desktop
-if [ -f "$desktop" ]; then
-  out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
-  [ -n "$out" ] && echo "desktop-file-validate says: $out"
-  key() { sed -n "s/^$1=//p" "$desktop"; }
-  [ "$(key Name)" = Tarnova ] || fail "Name=$(key Name)"
-  [ "$(key 'Name\[ru\]')" = Тарнова ] || fail "Name[ru]=$(key 'Name\[ru\]')"
-  for category in Education Game; do
-    [[ ";$(key Categories)" == *";$category;"* ]] || fail "Categories=$(key Categories) lacks $category"
-  done
-  [ "$(key Terminal)" = false ] || fail "Terminal=$(key Terminal)"
-  # What the menu runs and shows has to be in the package.
-  exec_cmd=$(key Exec)
-  [ -x "$usr/bin/${exec_cmd%% *}" ] || fail "Exec=$exec_cmd is not a packaged program"
-  [ "$(key Icon)" = "$app_id" ] || fail "Icon=$(key Icon), not $app_id"
-else
-  fail "missing /usr/share/applications/$app_id.desktop"
-fi
+# --- Desktop entries, icons, metainfo --------------------------------------------------------
+# check_entry ID NAME NAME_RU CATEGORY...: the desktop entry ID.desktop and its metainfo, for the
+# game and for the teacher's lab.
+check_entry() {
+  local id=$1 name=$2 name_ru=$3
+  shift 3
+  local desktop=$usr/share/applications/$id.desktop
+  if [ -f "$desktop" ]; then
+    out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
+    [ -n "$out" ] && echo "desktop-file-validate says: $out"
+    key() { sed -n "s/^$1=//p" "$desktop"; }
+    [ "$(key Name)" = "$name" ] || fail "$id: Name=$(key Name)"
+    [ "$(key 'Name\[ru\]')" = "$name_ru" ] || fail "$id: Name[ru]=$(key 'Name\[ru\]')"
+    for category in "$@"; do
+      [[ ";$(key Categories)" == *";$category;"* ]] || fail "$id: Categories=$(key Categories) lacks $category"
+    done
+    [ "$(key Terminal)" = false ] || fail "$id: Terminal=$(key Terminal)"
+    # What the menu runs and shows has to be in the package.
+    exec_cmd=$(key Exec)
+    [ -x "$usr/bin/${exec_cmd%% *}" ] || fail "$id: Exec=$exec_cmd is not a packaged program"
+    [ "$(key Icon)" = "$app_id" ] || fail "$id: Icon=$(key Icon), not $app_id"
+  else
+    fail "missing /usr/share/applications/$id.desktop"
+  fi
+
+  local metainfo=$usr/share/metainfo/$id.metainfo.xml
+  if [ -f "$metainfo" ]; then
+    out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $out"
+    grep -q "<id>$id</id>" "$metainfo" || fail "metainfo id is not $id"
+    grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+      fail "metainfo does not launch $id.desktop"
+    grep -q "<binary>${exec_cmd%% *}</binary>" "$metainfo" || fail "$id: metainfo does not provide ${exec_cmd%% *}"
+    # The first release listed is the newest: it names this version.
+    release=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n 1)
+    [ "$release" = "<release version=\"$version\"" ] || fail "$id: newest metainfo release: $release"
+  else
+    fail "missing /usr/share/metainfo/$id.metainfo.xml"
+  fi
+}
+check_entry "$app_id" Tarnova Тарнова Education Game
+check_entry "$app_id.Lab" "Tarnova Lab" "Тарнова — лаборатория учителя" Education
 
 cmp -s "$usr/share/icons/hicolor/scalable/apps/$app_id.svg" "$source/assets/app_icon.svg" ||
   fail "the scalable icon differs from assets/app_icon.svg (or is missing)"
@@ -137,21 +159,7 @@ for size in 16 32 48 64 128 256; do
   [ "$w" -eq "$size" ] && [ "$h" -eq "$size" ] || fail "${size}x${size} icon is ${w}x${h}"
   [ "$type" = 06 ] || fail "${size}x${size} icon has colour type $type, not RGBA"
 done
-pass "desktop entry and icons"
-
-metainfo=$usr/share/metainfo/$app_id.metainfo.xml
-if [ -f "$metainfo" ]; then
-  out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli validate: $out"
-  grep -q "<id>$app_id</id>" "$metainfo" || fail "metainfo id is not $app_id"
-  grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
-    fail "metainfo does not launch $app_id.desktop"
-  # The first release listed is the newest: it names this version.
-  release=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n 1)
-  [ "$release" = "<release version=\"$version\"" ] || fail "newest metainfo release: $release"
-else
-  fail "missing /usr/share/metainfo/$app_id.metainfo.xml"
-fi
-pass "metainfo"
+pass "desktop entries, icons and metainfo"
 
 # --- The packaged programs, stripped as shipped ----------------------------------------------
 echo "5000 5000 10 10 10" | "$usr/bin/tarnova-sim" >"$scratch/trace.csv" 2>"$scratch/sim.err"
@@ -180,6 +188,12 @@ status=$?
 [ $status -eq 1 ] || fail "tarnova without a display exited with $status"
 grep -q '^tarnova: no display could be opened' "$scratch/game.err" ||
   fail "tarnova without a display said: $(cat "$scratch/game.err")"
+# So does the lab, in one line of its own.
+env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$usr/bin/tarnova-lab" >/dev/null 2>"$scratch/lab.err"
+status=$?
+[ $status -eq 1 ] || fail "tarnova-lab without a display exited with $status"
+grep -q '^tarnova-lab: no display could be opened' "$scratch/lab.err" ||
+  fail "tarnova-lab without a display said: $(cat "$scratch/lab.err")"
 pass "packaged programs run"
 
 # --- The launcher, with a stand-in game ------------------------------------------------------

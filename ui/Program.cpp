@@ -1,18 +1,16 @@
 // The program's outer frame.
 
-#include "app/Program.h"
+#include "ui/Program.h"
 
-#include <QLibraryInfo>
 #include <QList>
-#include <QLocale>
 #include <QMessageLogger>
-#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "ui/MessageBox.h"
+#include "ui/Translations.h"
 
 namespace program {
 
@@ -26,6 +24,8 @@ struct HeldMessage {
     QString text;
 };
 QList<HeldMessage>* held = nullptr;
+// The program's name, in front of the line that says why it could not start.
+std::string programName = "tarnova";
 
 bool NoDisplayWasTheCause(const QString& fatal) {
     if (fatal.contains(QLatin1String("display"), Qt::CaseInsensitive)) return true;
@@ -42,7 +42,7 @@ void HoldingHandler(QtMsgType type, const QMessageLogContext& context, const QSt
         return;
     }
     // The toolkit gives up here and would abort: one plain line and a failure status instead.
-    std::string line = "tarnova: ";
+    std::string line = programName + ": ";
     if (NoDisplayWasTheCause(text)) {
         const char* display = std::getenv("DISPLAY");
         line += "no display could be opened";
@@ -82,7 +82,11 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     }
 }
 
-std::unique_ptr<TApplication> OpenApplication(int& argc, char** argv) {
+std::unique_ptr<TApplication> OpenApplication(int& argc, char** argv, const QString& desktopId) {
+    if (argc > 0 && argv[0] && *argv[0]) {
+        programName = argv[0];
+        programName.erase(0, programName.rfind('/') == std::string::npos ? 0 : programName.rfind('/') + 1);
+    }
     QList<HeldMessage> messages;
     held = &messages;
     const QtMessageHandler previous = qInstallMessageHandler(HoldingHandler);
@@ -91,19 +95,9 @@ std::unique_ptr<TApplication> OpenApplication(int& argc, char** argv) {
     ShowHeld();
     held = nullptr;
     // The desktop entry this program is started from, so that a dock matches its windows to it.
-    QGuiApplication::setDesktopFileName(QStringLiteral(TARNOVA_APP_ID));
-    LoadQtTranslations();
+    QGuiApplication::setDesktopFileName(desktopId);
+    ui::LoadQtTranslations();
     return app;
-}
-
-QTranslator* LoadQtTranslations(const QString& folder) {
-    auto translator = std::make_unique<QTranslator>(QCoreApplication::instance());
-    const QString where = folder.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : folder;
-    if (!translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
-                          QStringLiteral("_"), where))
-        return nullptr;
-    QCoreApplication::installTranslator(translator.get());
-    return translator.release();
 }
 
 void ShowException(const std::exception_ptr& error) {

@@ -4,8 +4,6 @@
 
 #include <QApplication>
 
-class QTranslator;
-
 #include <exception>
 #include <functional>
 #include <memory>
@@ -23,15 +21,11 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// Creates the application object. When no display can be opened, says so in one line on standard
-// error and ends the process with ExitFailure, in place of the toolkit's advice and abort.
-std::unique_ptr<TApplication> OpenApplication(int& argc, char** argv);
-
-// Loads Qt's own Russian catalogue from `folder` (by default Qt's translations folder) and installs
-// it, so that the texts Qt draws itself (context menus, standard buttons) are Russian. Returns the
-// catalogue, which the application object owns, or null when it is missing; the game then goes on
-// with Qt's English texts.
-QTranslator* LoadQtTranslations(const QString& folder = QString());
+// Creates the application object of the program whose desktop entry is `desktopId`, with Qt's own
+// Russian texts. When no display can be opened, says so in one line on standard error, headed by
+// the program's name, and ends the process with ExitFailure, in place of the toolkit's advice and
+// abort.
+std::unique_ptr<TApplication> OpenApplication(int& argc, char** argv, const QString& desktopId);
 
 // The standard error box for an exception: its message under the application's title. While one
 // such box is open, a further exception is not shown again; its handler is abandoned all the same.

@@ -1,0 +1,70 @@
+// Reading and playing the class's games.
+
+#include "lab/ClassGames.h"
+
+#include <QFileInfo>
+#include <QTimeZone>
+
+#include "io/RecordFile.h"
+#include "lab/Messages.h"
+#include "sim/Strategy.h"
+
+namespace lab {
+
+namespace {
+
+QString HeaderText(const tarnova::RecordHeader& header, const char* key) {
+    const std::string value = tarnova::HeaderValue(header, key);
+    return value == "-" ? QString() : QString::fromStdString(tarnova::ShownInMessage(value));
+}
+
+LabGame FromRow(tarnova::SummaryRow row) {
+    LabGame game;
+    game.player = QString::fromStdString(tarnova::ShownInMessage(tarnova::PlayerLabel(row.file, row.header)));
+    game.login = HeaderText(row.header, io::RecordKeyPlayer);
+    game.computer = HeaderText(row.header, io::RecordKeyComputer);
+    io::LocalTime t;
+    if (io::ParseLocalTimeText(tarnova::HeaderValue(row.header, io::RecordKeyFinished), t))
+        game.finished = QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second),
+                                  QTimeZone(t.offsetMinutes * 60));
+    if (!row.error.empty()) game.error = RussianMessage(row.error);
+    game.row = std::move(row);
+    return game;
+}
+
+}  // namespace
+
+std::vector<LabGame> LoadGames(const QStringList& folders) {
+    std::vector<std::string> names;
+    // Always as full paths: "-" alone would be standard input to the core.
+    for (const QString& folder : folders) names.push_back(QFileInfo(folder).absoluteFilePath().toStdString());
+    std::vector<tarnova::SummaryRow> rows = tarnova::CollectStrategies(names);
+    tarnova::PlayStrategies(rows, MaxRecordBytes);
+    std::vector<LabGame> games;
+    games.reserve(rows.size());
+    for (tarnova::SummaryRow& row : rows) {
+        // A file is shown by its path from the folder it was found in: "anna/2026-12-10_...txt".
+        std::string shown = row.file;
+        for (const std::string& folder : names)
+            if (shown.size() > folder.size() + 1 && shown.compare(0, folder.size(), folder) == 0 &&
+                shown[folder.size()] == '/') {
+                shown.erase(0, folder.size() + 1);
+                break;
+            }
+        games.push_back(FromRow(std::move(row)));
+        games.back().shownFile = QString::fromStdString(tarnova::ShownInMessage(shown));
+    }
+    return games;
+}
+
+LabGame FoundGame(const std::vector<tarnova::Decisions>& cycles) {
+    tarnova::SummaryRow row;
+    row.header = {{io::RecordKeyName, "Лучшая стратегия"}};
+    row.cycles = cycles;
+    row.result = tarnova::RecordGame(cycles, false);
+    LabGame game = FromRow(std::move(row));
+    game.found = true;
+    return game;
+}
+
+}  // namespace lab

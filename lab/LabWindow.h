@@ -1,0 +1,113 @@
+// The teacher's lab: the class's games in a table, the grades at a glance, the chart of the games
+// selected, the exports, and the search for the best strategy.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include "lab/ClassGames.h"
+#include "sim/Search.h"
+
+class QAction;
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTabWidget;
+class QTableView;
+class QThread;
+
+namespace lab {
+
+class ChartView;
+class GamesFilter;
+class GamesModel;
+class GradeBars;
+class SearchPanel;
+
+class LabWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit LabWindow(QWidget* parent = nullptr);
+    ~LabWindow() override;
+
+    // Reads the games of these folders in the background, in place of those shown; Loaded() follows.
+    void OpenFolders(const QStringList& folders);
+    // The folders a new window opens: the last ones opened, or this computer's player's records.
+    static QStringList StartFolders();
+    QStringList Folders() const { return folders_; }
+
+    GamesModel& Model() { return *model_; }
+    GamesFilter& Filter() { return *filter_; }
+    QTableView& Table() { return *table_; }
+    ChartView& Chart() { return *chart_; }
+    GradeBars& Bars() { return *bars_; }
+    SearchPanel& Search() { return *search_; }
+    bool Loading() const { return loader_ != nullptr; }
+
+    // The games of the rows selected, in the table's order: at most MaxChartGames of those that
+    // were played.
+    std::vector<int> ChartedRows() const;
+
+    // The exports, to the files the teacher chose; an empty string on success, else the message.
+    QString SaveTable(const QString& path) const;
+    QString SaveChart(const QString& path, QSize size) const;
+    QString SaveFoundStrategy(const QString& path) const;
+
+    // The player's own records when nothing was opened before:
+    // ${XDG_DATA_HOME:-~/.local/share}/tarnova/games.
+    static QString OwnGamesFolder();
+
+signals:
+    void Loaded();
+    void ChartShown();
+
+private slots:
+    void ChooseFolder(bool add);
+    void Reload();
+    void ShowChart();
+    void ApplyFilter();
+    void FoundStrategy(const tarnova::SearchResult& result);
+
+private:
+    void BuildMenus();
+    void LoadDone(std::vector<LabGame> games);
+    void UpdateStatus();
+    void Remember();
+    void FillRecentMenu();
+    void ExportTable();
+    void ExportChart(const QString& filter, const QString& ending, QSize size);
+    void PrintChart();
+    void ExportStrategy();
+    void Complain(const QString& message);
+
+    GamesModel* model_ = nullptr;
+    GamesFilter* filter_ = nullptr;
+    QTableView* table_ = nullptr;
+    ChartView* chart_ = nullptr;
+    GradeBars* bars_ = nullptr;
+    SearchPanel* search_ = nullptr;
+    QLabel* foldersLabel_ = nullptr;
+    QWidget* tablePanel_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QLineEdit* player_ = nullptr;
+    QCheckBox* byDate_ = nullptr;
+    QDateEdit* from_ = nullptr;
+    QDateEdit* to_ = nullptr;
+    QMenu* recent_ = nullptr;
+    QAction* saveStrategy_ = nullptr;
+    QList<QAction*> chartActions_;
+
+    QStringList folders_;
+    QThread* loader_ = nullptr;
+    bool reloadWaiting_ = false;
+    std::vector<LabGame> found_;        // the search's games, kept when the folders are read again
+    tarnova::SearchResult lastFound_;
+    std::uint64_t lastSeed_ = 0;
+};
+
+}  // namespace lab

@@ -1,0 +1,494 @@
+// The teacher's lab, offscreen: a class folder read into the table (sorting, filtering, the rows of
+// files that cannot be read), the chart of the games selected, the exports read back by other
+// readers, the search stopped with its best kept, the folders remembered, and the class's folder
+// left as it was.
+
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "io/SafeFile.h"
+#include "lab/ChartView.h"
+#include "lab/GamesFilter.h"
+#include "lab/GamesModel.h"
+#include "lab/GradeBars.h"
+#include "lab/LabWindow.h"
+#include "lab/Messages.h"
+#include "lab/SearchPanel.h"
+#include "sim/Chart.h"
+#include "sim/Strategy.h"
+#include "sim/Workbook.h"
+
+using namespace lab;
+
+namespace {
+
+std::string Lesson(const char* name) {
+    std::string text;
+    const std::string path = std::string(TARNOVA_SOURCE_DIR "/doc/lesson/") + name;
+    if (io::ReadWholeFile(path.c_str(), 1 << 16, text) != io::ReadStatus::Ok) qFatal("no lesson file %s", path.c_str());
+    return text;
+}
+
+// A record as the game writes it: the header, then a lesson's decisions.
+std::string Record(const char* login, const char* name, const char* computer, const char* finished,
+                   const char* lesson) {
+    return std::string("# record: tarnova 1\n# player: ") + login + "\n# name: " + name +
+           "\n# computer: " + computer + "\n# finished: " + finished + "\n" + Lesson(lesson);
+}
+
+void Write(const QString& path, const std::string& bytes) {
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QVERIFY(io::ReplaceFile(path.toLocal8Bit().constData(), bytes));
+}
+
+// Every file under `dir` with its size and time of change: what the lab must leave alone.
+QStringList Snapshot(const QString& dir) {
+    QStringList entries;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        struct stat st {};
+        ::lstat(it.filePath().toLocal8Bit().constData(), &st);
+        entries << QStringLiteral("%1 %2 %3.%4").arg(it.filePath()).arg(st.st_size).arg(st.st_mtim.tv_sec).arg(st.st_mtim.tv_nsec);
+    }
+    entries.sort();
+    return entries;
+}
+
+int RowOf(LabWindow& w, const QString& player, const QString& computer = {}) {
+    for (int row = 0; row < w.Model().rowCount(); ++row)
+        if (w.Model().Game(row).player == player && (computer.isEmpty() || w.Model().Game(row).computer == computer))
+            return row;
+    return -1;
+}
+
+// The players of the table's rows as shown, top to bottom.
+QStringList Shown(LabWindow& w) {
+    QStringList players;
+    for (int row = 0; row < w.Filter().rowCount(); ++row)
+        players << w.Filter().index(row, GamesModel::PlayerColumn).data().toString();
+    return players;
+}
+
+void Select(LabWindow& w, const QList<int>& sourceRows) {
+    QItemSelection selection;
+    for (int row : sourceRows) {
+        const QModelIndex index = w.Filter().mapFromSource(w.Model().index(row, 0));
+        selection.select(index, index);
+    }
+    w.Table().selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+bool Near(QRgb a, QColor b, int tolerance = 40) {
+    return std::abs(qRed(a) - b.red()) + std::abs(qGreen(a) - b.green()) + std::abs(qBlue(a) - b.blue()) <= tolerance;
+}
+
+}  // namespace
+
+class tst_LabWindow : public QObject {
+    Q_OBJECT
+    QTemporaryDir home_;
+    QString classFolder_, outside_, exports_;
+    QStringList before_;
+    std::unique_ptr<LabWindow> window_;
+
+    LabWindow& Opened() {
+        if (!window_) {
+            window_ = std::make_unique<LabWindow>();
+            window_->resize(1600, 1000);
+            window_->show();
+            QSignalSpy loaded(window_.get(), &LabWindow::Loaded);
+            window_->OpenFolders({classFolder_});
+            if (!loaded.wait(20000)) qFatal("the class folder was not read");
+        }
+        return *window_;
+    }
+
+private slots:
+    void initTestCase();
+    void messagesInRussian_data();
+    void messagesInRussian();
+    void table();
+    void sorting_data();
+    void sorting();
+    void filters();
+    void chartOfSelection();
+    void exports();
+    void exportRefused();
+    void searchStoppedKeepsBest();
+    void remembersFolders();
+    void classFolderUntouched();
+};
+
+void tst_LabWindow::initTestCase() {
+    QVERIFY(home_.isValid());
+    // The player's own records go to this test's folder.
+    qputenv("XDG_DATA_HOME", (home_.path() + "/data").toLocal8Bit());
+    classFolder_ = home_.path() + "/7b";
+    outside_ = home_.path() + "/elsewhere";
+    exports_ = home_.path() + "/exports";
+    QVERIFY(QDir().mkpath(exports_));
+
+    Write(classFolder_ + "/ann/2026-12-10_09-31-40_ann_pc-1.txt",
+          Record("ann", "Анна Смирнова", "pc-1", "2026-12-10T09:31:40+03:00", "anna.txt"));
+    Write(classFolder_ + "/ann/2026-12-12_10-02-00_ann_pc-1.txt",
+          Record("ann", "Анна Смирнова", "pc-1", "2026-12-12T10:02:00+03:00", "vera.txt"));
+    Write(classFolder_ + "/bob/2026-12-11_09-40-00_bob_pc-2.txt",
+          Record("bob", "-", "pc-2", "2026-12-11T09:40:00+03:00", "boris.txt"));
+    Write(classFolder_ + "/vera/2026-12-12_09-50-00_vera_pc-3.txt",
+          Record("vera", "Вера Петрова", "pc-3", "2026-12-12T09:50:00+03:00", "vera.txt"));
+    Write(classFolder_ + "/plain.txt", "0 0 0 0 3\n");
+    Write(classFolder_ + "/broken.txt", "# player: x\n1 2 3\n");
+    // A named pipe that nobody writes would hold a careless reader forever.
+    QCOMPARE(::mkfifo((classFolder_ + "/pipe.txt").toLocal8Bit().constData(), 0644), 0);
+    Write(classFolder_ + "/huge.txt", std::string(std::size_t(MaxRecordBytes) + 1, '#'));
+    // A link to a folder outside the class is not followed.
+    Write(outside_ + "/stranger.txt", "0 0 0 0 3\n");
+    QCOMPARE(::symlink(outside_.toLocal8Bit().constData(), (classFolder_ + "/link").toLocal8Bit().constData()), 0);
+    before_ = Snapshot(classFolder_);
+}
+
+void tst_LabWindow::messagesInRussian_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("bad line") << "broken.txt" << "broken.txt: строка 2: нет поля: поле 4 (аэрация в зоне 3); в строке пять целых чисел";
+    QTest::newRow("named pipe") << "pipe.txt" << "pipe.txt» — не файл с записью игры (папка, канал или устройство)";
+    QTest::newRow("too large") << "huge.txt" << QStringLiteral("huge.txt» больше %1 байт: это не запись игры").arg(MaxRecordBytes);
+}
+
+void tst_LabWindow::messagesInRussian() {
+    QFETCH(QString, file);
+    QFETCH(QString, expected);
+    const std::vector<LabGame> games = LoadGames({classFolder_ + "/" + file});
+    QCOMPARE(games.size(), std::size_t(1));
+    QVERIFY2(games[0].error.endsWith(expected), qPrintable(games[0].error));
+
+    // A message of a kind the lab does not know stays as it is; none is lost.
+    QCOMPARE(RussianMessage("something new: x"), QStringLiteral("something new: x"));
+    // A file name that looks like a pattern's own text is kept whole.
+    QCOMPARE(RussianMessage("cannot open strategy file '%1 %2.txt': Permission denied"),
+             QStringLiteral("Файл «%1 %2.txt» не открывается: нет прав на чтение"));
+}
+
+void tst_LabWindow::table() {
+    LabWindow& w = Opened();
+    // Four records, a plain strategy and three files that cannot be played; the link is passed by.
+    QCOMPARE(w.Model().rowCount(), 8);
+    int unread = 0;
+    for (const LabGame& game : w.Model().Games()) {
+        QVERIFY2(!game.row.file.empty() && game.row.file.find("elsewhere") == std::string::npos &&
+                     game.row.file.find("/link/") == std::string::npos,
+                 game.row.file.c_str());
+        if (!game.played()) {
+            ++unread;
+            const QModelIndex note = w.Model().index(int(&game - &w.Model().Games()[0]), GamesModel::NoteColumn);
+            QVERIFY(note.data().toString().startsWith(QStringLiteral("Не прочитан: ")));
+            QVERIFY(note.data().toString().contains(game.error));
+        }
+    }
+    QCOMPARE(unread, 3);
+
+    // A record's row: its name, computer, time, grade, points, money, last day, the money's end.
+    const int vera = RowOf(w, "Вера Петрова");
+    QVERIFY(vera >= 0);
+    QStringList cells;
+    for (int c = 0; c < GamesModel::ColumnCount; ++c) cells << w.Model().index(vera, c).data().toString();
+    QCOMPARE(cells, QStringList({"Вера Петрова", "pc-3", "12.12.2026 09:50", "5", "0", "162 грн 0 коп",
+                                 "30 июля", "", "", "vera/2026-12-12_09-50-00_vera_pc-3.txt"}));
+    // The login where the record has no name; the interrupted game says so.
+    const int bob = RowOf(w, "bob");
+    QVERIFY(bob >= 0);
+    const int ann = RowOf(w, "Анна Смирнова", "pc-1");
+    const int annFirst = w.Model().Game(ann).row.result.grade == 2 ? ann : RowOf(w, "Анна Смирнова") ;
+    QCOMPARE(w.Model().index(annFirst, GamesModel::LastDayColumn).data().toString(), QStringLiteral("16 июля"));
+    QCOMPARE(w.Model().index(annFirst, GamesModel::NoteColumn).data().toString(), QStringLiteral("игра прервана"));
+    // A plain strategy is named by its file.
+    QVERIFY(RowOf(w, "plain") >= 0);
+
+    // The grades at a glance: Vera's and Anna's second game 5, Bob 4, Anna's first and the plain
+    // strategy's idle game 2.
+    const std::array<int, GradeBars::BarCount> expected{2, 1, 0, 2, 0};
+    QCOMPARE(w.Bars().Counts(), expected);
+    QVERIFY(w.Bars().accessibleDescription().contains(QStringLiteral("оценка 5: 2")));
+}
+
+void tst_LabWindow::sorting_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("order");
+    for (int column : {int(GamesModel::FinishedColumn), int(GamesModel::GradeColumn), int(GamesModel::PenaltyColumn),
+                       int(GamesModel::MoneyColumn), int(GamesModel::LastDayColumn)}) {
+        const QByteArray name = GamesModel().headerData(column, Qt::Horizontal).toString().toUtf8();
+        QTest::newRow(name + " up") << column << int(Qt::AscendingOrder);
+        QTest::newRow(name + " down") << column << int(Qt::DescendingOrder);
+    }
+}
+
+void tst_LabWindow::sorting() {
+    QFETCH(int, column);
+    QFETCH(int, order);
+    LabWindow& w = Opened();
+    w.Table().sortByColumn(column, Qt::SortOrder(order));
+    // By the number behind each cell, not by its text ("125 грн" before "60 грн" as text); rows
+    // without a value last, in either order.
+    bool empty = false;
+    qint64 last = 0;
+    for (int row = 0; row < w.Filter().rowCount(); ++row) {
+        const QVariant value = w.Filter().index(row, column).data(GamesModel::SortRole);
+        if (!value.isValid()) {
+            empty = true;
+            continue;
+        }
+        QVERIFY2(!empty, "a row with a value after one without");
+        if (row > 0)
+            QVERIFY2(order == Qt::AscendingOrder ? value.toLongLong() >= last : value.toLongLong() <= last,
+                     qPrintable(QStringLiteral("row %1 out of order").arg(row)));
+        last = value.toLongLong();
+    }
+    if (column == GamesModel::MoneyColumn && order == Qt::AscendingOrder)
+        QCOMPARE(Shown(w).mid(0, 2), QStringList({"bob", "Анна Смирнова"}));
+}
+
+void tst_LabWindow::filters() {
+    LabWindow& w = Opened();
+    auto* player = w.findChild<QLineEdit*>();
+    auto* byDate = w.findChild<QCheckBox*>();
+    QVERIFY(player && byDate);
+    player->setText(QStringLiteral("смирн"));
+    QCOMPARE(Shown(w), QStringList({"Анна Смирнова", "Анна Смирнова"}));
+    const std::array<int, GradeBars::BarCount> annGrades{1, 0, 0, 1, 0};
+    QCOMPARE(w.Bars().Counts(), annGrades);
+    player->setText(QStringLiteral("PC-2"));  // the computer, in any case
+    QCOMPARE(Shown(w), QStringList({"bob"}));
+    player->clear();
+
+    // 12 December only: the games of that day; a file without a date is left out.
+    const QList<QDateEdit*> dates = w.findChildren<QDateEdit*>();
+    QCOMPARE(dates.size(), 2);
+    byDate->setChecked(true);
+    dates[0]->setDate(QDate(2026, 12, 12));
+    dates[1]->setDate(QDate(2026, 12, 12));
+    QStringList day = Shown(w);
+    day.sort();
+    QCOMPARE(day, QStringList({"Анна Смирнова", "Вера Петрова"}));
+    byDate->setChecked(false);
+    QCOMPARE(w.Filter().rowCount(), 8);
+}
+
+void tst_LabWindow::chartOfSelection() {
+    LabWindow& w = Opened();
+    const int vera = RowOf(w, "Вера Петрова"), bob = RowOf(w, "bob");
+    int annIdle = -1;
+    for (int row = 0; row < w.Model().rowCount(); ++row)
+        if (w.Model().Game(row).player == "Анна Смирнова" && w.Model().Game(row).row.result.grade == 2) annIdle = row;
+    const int broken = [&] {
+        for (int row = 0; row < w.Model().rowCount(); ++row)
+            if (!w.Model().Game(row).played()) return row;
+        return -1;
+    }();
+    QSignalSpy shown(&w, &LabWindow::ChartShown);
+    Select(w, {vera, bob, annIdle, broken});
+    QVERIFY(shown.count() >= 1);
+
+    // The three games that were played; the file that was not is left out.
+    const ChartView& chart = w.Chart();
+    QCOMPARE(chart.Games().size(), std::size_t(3));
+    const tarnova::ChartDrawing* drawing = chart.Drawing();
+    QVERIFY(drawing);
+    QCOMPARE(drawing->LegendEntries().size(), 3);
+    const QImage image = drawing->Render();
+    // Each game's colour beside its player in the table, as in the chart; no two alike.
+    QSet<QRgb> colours;
+    for (std::size_t n = 0; n < chart.Games().size(); ++n) {
+        int row = -1;
+        for (int r : {vera, bob, annIdle})
+            if (w.Model().Game(r).row.file == chart.Games()[n].name) row = r;
+        QVERIFY(row >= 0);
+        const QColor colour = drawing->Colour(int(n));
+        QCOMPARE(w.Model().index(row, GamesModel::PlayerColumn).data(Qt::DecorationRole).value<QColor>(), colour);
+        colours.insert(colour.rgb());
+        // The game's marker on its line on 25 June in zone 1's oxygen, in its colour.
+        const tarnova::GameRecord& record = chart.Games()[n].record;
+        const float oxygen = record.days[24].state.Zones[0].Oxygen;
+        const QPointF at = drawing->Position(tarnova::GridPanel(tarnova::QuantityOxygen, 0), 25, oxygen);
+        bool found = false;
+        for (int dx = -2; dx <= 2 && !found; ++dx)
+            for (int dy = -2; dy <= 2 && !found; ++dy)
+                found = Near(image.pixel(int(at.x()) + dx, int(at.y()) + dy), colour);
+        QVERIFY2(found, qPrintable(QStringLiteral("no marker of game %1 at %2,%3").arg(n).arg(at.x()).arg(at.y())));
+    }
+    QCOMPARE(colours.size(), 3);
+
+    // Red marks, and only on July days: Anna's idle game breaks limits from June on.
+    int red = 0;
+    for (int panel = 0; panel < tarnova::LevelPanel; ++panel) {
+        const QRect area = drawing->PlotArea(panel).toAlignedRect() & image.rect();
+        const double july = drawing->Position(panel, tarnova::FirstJulyDay - 0.5, 0).x() - 6;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if ((image.pixel(x, y) & RGB_MASK) == (tarnova::PenaltyMarkRgb & RGB_MASK)) {
+                    ++red;
+                    QVERIFY2(x >= july, qPrintable(QStringLiteral("a red mark in June, panel %1 at x %2").arg(panel).arg(x)));
+                }
+    }
+    QVERIFY(red > 0);
+
+    // More than eight selected: the first eight played ones, in the table's order.
+    QList<int> all;
+    for (int row = 0; row < w.Model().rowCount(); ++row) all << row;
+    Select(w, all);
+    QCOMPARE(chart.Games().size(), std::size_t(5));
+    QVERIFY(w.Chart().accessibleDescription().contains(QStringLiteral("Сравнение стратегий: 5")));
+    Select(w, {});
+    QVERIFY(!w.Chart().Drawing());
+}
+
+void tst_LabWindow::exports() {
+    LabWindow& w = Opened();
+    Select(w, {RowOf(w, "Вера Петрова"), RowOf(w, "bob")});
+
+    // The chart as PNG for the projector, SVG and PDF.
+    QCOMPARE(w.SaveChart(exports_ + "/chart.png", QSize(1024, 768)), QString());
+    QCOMPARE(QImage(exports_ + "/chart.png").size(), QSize(1024, 768));
+    QCOMPARE(w.SaveChart(exports_ + "/chart.svg", QSize(1600, 1200)), QString());
+    QFile svg(exports_ + "/chart.svg");
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&svg);
+    int texts = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("text")) ++texts;
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QVERIFY(texts > 20);
+    QCOMPARE(w.SaveChart(exports_ + "/chart.pdf", QSize(1600, 1200)), QString());
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral("pdfinfo"), {exports_ + "/chart.pdf"});
+    QVERIFY(pdfinfo.waitForFinished(30000));
+    const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+    QCOMPARE(pdfinfo.exitCode(), 0);
+    QVERIFY2(QRegularExpression(QStringLiteral("(?m)^Pages:\\s+1$")).match(info).hasMatch(), qPrintable(info));
+
+    // The table as the teacher sees it (only Anna's games), read back by openpyxl.
+    w.findChild<QLineEdit*>()->setText(QStringLiteral("Анна"));
+    w.Table().sortByColumn(GamesModel::FinishedColumn, Qt::AscendingOrder);
+    QCOMPARE(w.SaveTable(exports_ + "/games.xlsx"), QString());
+    w.findChild<QLineEdit*>()->clear();
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral(R"(
+import sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+sheet = book["Игры"]
+for row in sheet.iter_rows(values_only=True):
+    print("|".join("" if v is None else ("num:%g" % v if type(v) in (int, float) else type(v).__name__ + ":" + str(v))
+                   for v in row))
+)"), exports_ + "/games.xlsx"});
+    QVERIFY(python.waitForFinished(60000));
+    QCOMPARE(python.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QStringList headings;
+    for (const char* heading : tarnova::WorkbookHeadings) headings << "str:" + QString::fromUtf8(heading);
+    QCOMPARE(lines[0], headings.join('|'));
+    const QStringList first = lines[1].split('|');
+    QCOMPARE(first.mid(0, tarnova::ColumnFile),
+             QStringList({"str:Анна Смирнова", "str:ann", "str:pc-1", "datetime:2026-12-10 09:31:40", "num:2",
+                          "num:16", "num:125", "str:16 июля", "num:46", ""}));
+    QVERIFY(first[tarnova::ColumnFile].endsWith("/ann/2026-12-10_09-31-40_ann_pc-1.txt"));
+    QVERIFY(lines[2].startsWith("str:Анна Смирнова|str:ann|str:pc-1|datetime:2026-12-12 10:02:00|num:5|num:0|num:162"));
+}
+
+void tst_LabWindow::exportRefused() {
+    LabWindow& w = Opened();
+    Select(w, {RowOf(w, "bob")});
+    // A folder in the file's place: one message in Russian, and the folder is as it was.
+    QVERIFY(QDir().mkpath(exports_ + "/taken.xlsx"));
+    const QString table = w.SaveTable(exports_ + "/taken.xlsx");
+    QVERIFY2(table.contains(QStringLiteral("не записывается")) && table.contains(QStringLiteral("это папка")), qPrintable(table));
+    QVERIFY(QFileInfo(exports_ + "/taken.xlsx").isDir());
+    QVERIFY(QDir().mkpath(exports_ + "/taken.png"));
+    const QString chart = w.SaveChart(exports_ + "/taken.png", QSize(1024, 768));
+    QVERIFY2(chart.contains(QStringLiteral("это папка")), qPrintable(chart));
+}
+
+void tst_LabWindow::searchStoppedKeepsBest() {
+    LabWindow& w = Opened();
+    const int before = w.Model().rowCount();
+    SearchPanel& search = w.Search();
+    search.SetSeconds(600);
+    search.SetThreads(1);
+    QSignalSpy finished(&search, &SearchPanel::Finished);
+    search.Start();
+    QVERIFY(search.Running());
+    QTest::qWait(800);  // the window goes on answering meanwhile
+    search.Stop();
+    QVERIFY(finished.wait(30000));
+    QVERIFY(!search.Running());
+    const auto result = finished.at(0).at(0).value<tarnova::SearchResult>();
+    QVERIFY(result.seconds < 600);  // the stop ended it
+    QVERIFY(!result.cycles.empty());
+
+    // The best found so far joins the table and the chart, and plays as the search said.
+    QCOMPARE(w.Model().rowCount(), before + 1);
+    const LabGame& game = w.Model().Game(before);
+    QVERIFY(game.found);
+    QCOMPARE(game.player, QStringLiteral("Лучшая стратегия"));
+    QCOMPARE(game.row.result.grade, result.grade);
+    QCOMPARE(game.row.result.penaltyPoints, result.penaltyPoints);
+    QCOMPARE(tarnova::Kopecks(game.row.result), tarnova::Kopecks(result.moneyGrn, result.moneyKop));
+    QCOMPARE(w.Chart().Games().size(), std::size_t(1));
+
+    // Saved as a strategy file, it replays to the same end.
+    const QString file = exports_ + "/best.txt";
+    QCOMPARE(w.SaveFoundStrategy(file), QString());
+    std::vector<tarnova::Decisions> cycles;
+    std::string message;
+    QVERIFY2(tarnova::LoadStrategy(file.toStdString(), cycles, message), message.c_str());
+    const tarnova::GameRecord replay = tarnova::RecordGame(cycles, false);
+    QCOMPARE(replay.grade, result.grade);
+    QCOMPARE(tarnova::Kopecks(replay), tarnova::Kopecks(result.moneyGrn, result.moneyKop));
+
+    // Read again, the class keeps the search's game.
+    QSignalSpy loaded(&w, &LabWindow::Loaded);
+    w.OpenFolders(w.Folders());
+    QVERIFY(loaded.wait(20000));
+    QCOMPARE(w.Model().rowCount(), before + 1);
+}
+
+void tst_LabWindow::remembersFolders() {
+    // The folders opened last come back in a new window; with none, the player's own records.
+    QCOMPARE(LabWindow::StartFolders(), QStringList({classFolder_}));
+    const QString settings = qEnvironmentVariable("XDG_CONFIG_HOME") + "/tarnova/tarnova-lab.ini";
+    QVERIFY(QFileInfo(settings).isFile());
+    QVERIFY(QFile::remove(settings));
+    QCOMPARE(LabWindow::StartFolders(), QStringList());
+    QVERIFY(QDir().mkpath(home_.path() + "/data/tarnova/games"));
+    QCOMPARE(LabWindow::StartFolders(), QStringList({home_.path() + "/data/tarnova/games"}));
+}
+
+void tst_LabWindow::classFolderUntouched() {
+    window_.reset();
+    QCOMPARE(Snapshot(classFolder_), before_);
+}
+
+// The lab's settings go to the usual per-user place under XDG_CONFIG_HOME, which Qt reads once,
+// before the first settings are opened; so it is set before the application object is made.
+int main(int argc, char** argv) {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    tst_LabWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_labwindow.moc"
