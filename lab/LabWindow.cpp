@@ -432,19 +432,19 @@ void LabWindow::PrintChart() {
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Печать графика"));
     if (dialog.exec() != QDialog::Accepted) return;
+    const QString error = Print(printer);
+    if (!error.isEmpty()) Complain(error);
+}
+
+QString LabWindow::Print(QPrinter& printer) const {
+    if (chart_->Games().empty()) return QStringLiteral("Не выбрано ни одной сыгранной игры");
+    // Laid out as for the PNG of 1600 x 1200, then as large as the page allows.
     const tarnova::ChartDrawing drawing(chart_->Games());
     QPainter painter;
-    if (!painter.begin(&printer)) {
-        Complain(QStringLiteral("Принтер не начал печать"));
-        return;
-    }
-    // The chart keeps its proportions, as large as the page allows.
-    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QSizeF size = drawing.PageSize();
-    const double scale = std::min(page.width() / size.width(), page.height() / size.height());
-    painter.scale(scale, scale);
+    if (!painter.begin(&printer)) return QStringLiteral("Печать не началась: принтер недоступен");
+    tarnova::FitChart(painter, drawing.PageSize(), printer.pageLayout().paintRectPixels(printer.resolution()).size());
     drawing.Paint(painter);
-    painter.end();
+    return painter.end() ? QString() : QStringLiteral("Печать не удалась");
 }
 
 void LabWindow::ExportStrategy() {

@@ -17,6 +17,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPrinter;
 class QTabWidget;
 class QTableView;
 class QThread;
@@ -57,6 +58,8 @@ public:
     QString SaveTable(const QString& path) const;
     QString SaveChart(const QString& path, QSize size) const;
     QString SaveFoundStrategy(const QString& path) const;
+    // The chart of the games selected onto the printer's page.
+    QString Print(QPrinter& printer) const;
 
     // The player's own records when nothing was opened before:
     // ${XDG_DATA_HOME:-~/.local/share}/tarnova/games.

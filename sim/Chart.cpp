@@ -1031,6 +1031,12 @@ bool PaintOnto(std::unique_ptr<Device>& device, const ChartDrawing& drawing, Pla
 
 }  // namespace
 
+void FitChart(QPainter& painter, QSizeF chart, QSizeF area) {
+    const double scale = std::min(area.width() / chart.width(), area.height() / chart.height());
+    painter.translate((area.width() - scale * chart.width()) / 2, (area.height() - scale * chart.height()) / 2);
+    painter.scale(scale, scale);
+}
+
 std::string DrawChart(const std::vector<ChartGame>& games, const std::string& file, QSize size) {
     const ChartFormat format = ChartFormatOf(file);
     if (format == ChartFormat::Unknown) return ChartFormatMessage(file);
@@ -1076,11 +1082,7 @@ std::string DrawChart(const std::vector<ChartGame>& games, const std::string& fi
         pdf->setTitle(drawing.Title());
         pdf->setCreator(QStringLiteral("Tarnova"));
         const QSizeF area(pdf->width(), pdf->height());
-        const auto place = [&](QPainter& painter) {
-            const double scale = std::min(area.width() / size.width(), area.height() / size.height());
-            painter.translate((area.width() - scale * size.width()) / 2, (area.height() - scale * size.height()) / 2);
-            painter.scale(scale, scale);
-        };
+        const auto place = [&](QPainter& painter) { FitChart(painter, QSizeF(size), area); };
         if (!PaintOnto(pdf, drawing, place)) return shown + ": cannot make the PDF";
     }
     buffer.close();

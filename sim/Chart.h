@@ -71,6 +71,10 @@ void UseOffscreenPlatform();
 std::string DrawChart(const std::vector<ChartGame>& games, const std::string& path,
                       QSize size = QSize(ChartWidth, ChartHeight));
 
+// Scales and moves the painter so that a chart of the size `chart` fills as much of `area` (from
+// the painter's origin) as its proportions allow, in the middle: a printed page, a PDF's page.
+void FitChart(QPainter& painter, QSizeF chart, QSizeF area);
+
 // The panels of a chart. The grid holds one panel per quantity (row) and zone (column).
 enum ChartQuantity { QuantityOxygen, QuantityOrganic, QuantityInorganic };
 inline constexpr int GridPanel(int quantity, int zone) { return quantity * 3 + zone; }

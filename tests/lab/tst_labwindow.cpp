@@ -9,6 +9,7 @@
 #include <QDateEdit>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -379,6 +380,18 @@ void tst_LabWindow::exports() {
     const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
     QCOMPARE(pdfinfo.exitCode(), 0);
     QVERIFY2(QRegularExpression(QStringLiteral("(?m)^Pages:\\s+1$")).match(info).hasMatch(), qPrintable(info));
+
+    // Printed, here into a PDF as the print dialog's "print to file" does: one page.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(exports_ + "/printed.pdf");
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QCOMPARE(w.Print(printer), QString());
+    pdfinfo.start(QStringLiteral("pdfinfo"), {exports_ + "/printed.pdf"});
+    QVERIFY(pdfinfo.waitForFinished(30000));
+    QCOMPARE(pdfinfo.exitCode(), 0);
+    const QString printed = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+    QVERIFY2(QRegularExpression(QStringLiteral("(?m)^Pages:\\s+1$")).match(printed).hasMatch(), qPrintable(printed));
 
     // The table as the teacher sees it (only Anna's games), read back by openpyxl.
     w.findChild<QLineEdit*>()->setText(QStringLiteral("Анна"));
