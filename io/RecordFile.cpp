@@ -76,7 +76,7 @@ bool ParseLocalTimeText(std::string_view text, LocalTime& out) {
     } else {
         int hours = 0, minutes = 0;
         if (zone.size() != 6 || (zone[0] != '+' && zone[0] != '-') || zone[3] != ':' ||
-            !number(20, 2, hours) || !number(23, 2, minutes) || hours > 14 || minutes > 59)
+            !number(20, 2, hours) || !number(23, 2, minutes) || minutes > 59 || hours * 60 + minutes > 14 * 60)
             return false;
         t.offsetMinutes = (zone[0] == '-' ? -1 : 1) * (hours * 60 + minutes);
     }

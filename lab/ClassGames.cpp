@@ -14,8 +14,7 @@ namespace lab {
 namespace {
 
 QString HeaderText(const tarnova::RecordHeader& header, const char* key) {
-    const std::string value = tarnova::HeaderValue(header, key);
-    return value == "-" ? QString() : QString::fromStdString(tarnova::ShownInMessage(value));
+    return QString::fromStdString(tarnova::ShownInMessage(tarnova::HeaderField(header, key)));
 }
 
 LabGame FromRow(tarnova::SummaryRow row) {
@@ -34,12 +33,16 @@ LabGame FromRow(tarnova::SummaryRow row) {
 
 }  // namespace
 
-std::vector<LabGame> LoadGames(const QStringList& folders) {
+std::vector<LabGame> LoadGames(const QStringList& folders, const std::atomic<bool>* stop) {
     std::vector<std::string> names;
     // Always as full paths: "-" alone would be standard input to the core.
     for (const QString& folder : folders) names.push_back(QFileInfo(folder).absoluteFilePath().toStdString());
     std::vector<tarnova::SummaryRow> rows = tarnova::CollectStrategies(names);
-    tarnova::PlayStrategies(rows, MaxRecordBytes);
+    tarnova::PlayStrategies(rows, MaxRecordBytes, stop);
+    // A file without a single decision line plays as an idle game, which no student played.
+    for (tarnova::SummaryRow& row : rows)
+        if (row.error.empty() && row.cycles.empty())
+            row.error = "'" + tarnova::ShownInMessage(row.file) + "' holds no decisions";
     std::vector<LabGame> games;
     games.reserve(rows.size());
     for (tarnova::SummaryRow& row : rows) {

@@ -2,6 +2,7 @@
 // with what the table shows and what a chart needs to replay it.
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,10 @@ struct LabGame {
 inline constexpr std::uint64_t MaxRecordBytes = 1 << 20;
 
 // Reads and plays every *.txt file in the folders and their folders (a class folder with a folder
-// per student). Anything but a regular file, a file too large, one that cannot be read or that
-// holds no strategy gets a game with its error. Nothing is written. Safe to call from any thread.
-std::vector<LabGame> LoadGames(const QStringList& folders);
+// per student). Anything but a regular file, a link, a file too large, one that cannot be read or
+// that holds no decisions gets a game with its error. Nothing is written. Safe to call from any
+// thread; when `stop` turns true the files not yet read get that error, and it returns soon.
+std::vector<LabGame> LoadGames(const QStringList& folders, const std::atomic<bool>* stop = nullptr);
 
 // The game of the search's best strategy, labelled as found.
 LabGame FoundGame(const std::vector<tarnova::Decisions>& cycles);

@@ -19,13 +19,7 @@ const QLocale& Russian() {
 
 }  // namespace
 
-QString MoneyText(std::int64_t kopecks) {
-    const std::int64_t magnitude = kopecks < 0 ? -kopecks : kopecks;
-    return QStringLiteral("%1%2 грн %3 коп")
-        .arg(kopecks < 0 ? QStringLiteral("-") : QString())
-        .arg(magnitude / 100)
-        .arg(magnitude % 100);
-}
+QString MoneyText(std::int64_t kopecks) { return QString::fromStdString(tarnova::MoneyText(kopecks)); }
 
 GamesModel::GamesModel(QObject* parent) : QAbstractTableModel(parent) {}
 

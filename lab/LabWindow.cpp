@@ -44,6 +44,9 @@ namespace lab {
 
 namespace {
 
+// A classroom projector's screen, for which a chart is exported.
+constexpr int ProjectorWidth = 1024, ProjectorHeight = 768;
+
 // How many folders the menu of recent ones lists.
 constexpr int RecentCount = 8;
 
@@ -51,12 +54,6 @@ QSettings Settings() {
     // The usual per-user place: ~/.config/tarnova/tarnova-lab.ini.
     return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("tarnova"),
                      QStringLiteral("tarnova-lab"));
-}
-
-// A name that ends as the format chosen: the dialog may give one without it.
-QString WithEnding(QString path, const QString& ending) {
-    if (!path.endsWith(ending, Qt::CaseInsensitive)) path += ending;
-    return path;
 }
 
 // Where the exports go unless the teacher chooses otherwise: never into the class's folders.
@@ -120,6 +117,8 @@ LabWindow::LabWindow(QWidget* parent) : QMainWindow(parent) {
     table_->horizontalHeader()->setResizeContentsPrecision(200);
     table_->setAccessibleName(QStringLiteral("Игры класса"));
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &LabWindow::ShowChart);
+    // The chart lists the games in the table's order, sorted anew.
+    connect(filter_, &QSortFilterProxyModel::layoutChanged, this, &LabWindow::ShowChart);
 
     bars_ = new GradeBars(this);
     search_ = new SearchPanel(this);
@@ -153,7 +152,12 @@ LabWindow::LabWindow(QWidget* parent) : QMainWindow(parent) {
 }
 
 LabWindow::~LabWindow() {
-    if (loader_) loader_->wait();
+    // A reading under way is told to stop, and the window waits for the file it is reading.
+    stopLoading_ = true;
+    if (loader_) {
+        loader_->wait();
+        delete loader_;
+    }
 }
 
 void LabWindow::BuildMenus() {
@@ -165,26 +169,38 @@ void LabWindow::BuildMenus() {
     QAction* reload = file->addAction(QStringLiteral("О&бновить"), this, &LabWindow::Reload);
     reload->setShortcut(QKeySequence::Refresh);
     file->addSeparator();
-    QAction* table = file->addAction(QStringLiteral("Сохранить &таблицу (XLSX)…"), this, &LabWindow::ExportTable);
+    QAction* table = file->addAction(QStringLiteral("Сохранить &таблицу (XLSX)…"), this, [this] {
+        Export(QStringLiteral("Сохранить таблицу"), QStringLiteral("игры.xlsx"), QStringLiteral("Книга XLSX (*.xlsx)"),
+               QStringLiteral(".xlsx"), [this](const QString& path) { return SaveTable(path); },
+               QStringLiteral("Таблица сохранена: %1"));
+    });
     table->setShortcut(QKeySequence::Save);
     QMenu* chart = file->addMenu(QStringLiteral("Сохранить &график"));
-    chartActions_ << chart->addAction(QStringLiteral("PNG для проектора (1024 × 768)…"), this, [this] {
-        ExportChart(QStringLiteral("PNG (*.png)"), QStringLiteral(".png"), QSize(1024, 768));
+    const auto ExportChart = [this](const QString& filter, const QString& ending, QSize size) {
+        Export(QStringLiteral("Сохранить график"), QStringLiteral("график") + ending, filter, ending,
+               [this, size](const QString& path) { return SaveChart(path, size); }, QStringLiteral("График сохранён: %1"));
+    };
+    chartActions_ << chart->addAction(QStringLiteral("PNG для проектора (1024 × 768)…"), this, [ExportChart] {
+        ExportChart(QStringLiteral("PNG (*.png)"), QStringLiteral(".png"), QSize(ProjectorWidth, ProjectorHeight));
     });
     chartActions_.constLast()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    chartActions_ << chart->addAction(QStringLiteral("PNG (1600 × 1200)…"), this, [this] {
+    chartActions_ << chart->addAction(QStringLiteral("PNG (1600 × 1200)…"), this, [ExportChart] {
         ExportChart(QStringLiteral("PNG (*.png)"), QStringLiteral(".png"), QSize(tarnova::ChartWidth, tarnova::ChartHeight));
     });
-    chartActions_ << chart->addAction(QStringLiteral("SVG…"), this, [this] {
+    chartActions_ << chart->addAction(QStringLiteral("SVG…"), this, [ExportChart] {
         ExportChart(QStringLiteral("SVG (*.svg)"), QStringLiteral(".svg"), QSize(tarnova::ChartWidth, tarnova::ChartHeight));
     });
-    chartActions_ << chart->addAction(QStringLiteral("PDF…"), this, [this] {
+    chartActions_ << chart->addAction(QStringLiteral("PDF…"), this, [ExportChart] {
         ExportChart(QStringLiteral("PDF (*.pdf)"), QStringLiteral(".pdf"), QSize(tarnova::ChartWidth, tarnova::ChartHeight));
     });
     QAction* print = file->addAction(QStringLiteral("&Печать графика…"), this, &LabWindow::PrintChart);
     print->setShortcut(QKeySequence::Print);
     chartActions_ << print;
-    saveStrategy_ = file->addAction(QStringLiteral("Сохранить найденную &стратегию…"), this, &LabWindow::ExportStrategy);
+    saveStrategy_ = file->addAction(QStringLiteral("Сохранить найденную &стратегию…"), this, [this] {
+        Export(QStringLiteral("Сохранить найденную стратегию"), QStringLiteral("лучшая-стратегия.txt"),
+               QStringLiteral("Стратегия (*.txt)"), QStringLiteral(".txt"),
+               [this](const QString& path) { return SaveFoundStrategy(path); }, QStringLiteral("Стратегия сохранена: %1"));
+    });
     saveStrategy_->setEnabled(false);
     file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("В&ыход"), this, &QWidget::close);
@@ -202,6 +218,17 @@ void LabWindow::BuildMenus() {
         chart_->setFocus();
     });
     showChart->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_2));
+
+    // Sorting by keyboard too: a column chosen again turns the order round.
+    QMenu* sort = view->addMenu(QStringLiteral("&Сортировать по"));
+    for (int column = 0; column < GamesModel::ColumnCount; ++column)
+        sort->addAction(model_->headerData(column, Qt::Horizontal).toString(), this, [this, column] {
+            const QHeaderView* header = table_->horizontalHeader();
+            const bool again = header->sortIndicatorSection() == column;
+            table_->sortByColumn(column, again && header->sortIndicatorOrder() == Qt::AscendingOrder
+                                             ? Qt::DescendingOrder
+                                             : Qt::AscendingOrder);
+        });
 
     QMenu* search = menuBar()->addMenu(QStringLiteral("&Поиск"));
     QAction* start = search->addAction(QStringLiteral("&Найти лучшую стратегию"), search_, &SearchPanel::Start);
@@ -247,7 +274,11 @@ void LabWindow::ChooseFolder(bool add) {
 }
 
 void LabWindow::OpenFolders(const QStringList& folders) {
-    folders_ = folders;
+    // Remembered and shown as full paths, whatever the current folder of a later start.
+    folders_.clear();
+    for (const QString& folder : folders)
+        if (!folder.isEmpty() && !folders_.contains(QFileInfo(folder).absoluteFilePath()))
+            folders_ << QFileInfo(folder).absoluteFilePath();
     Remember();
     foldersLabel_->setText(folders_.isEmpty() ? QStringLiteral("Папка не открыта")
                                               : QStringLiteral("Папки: ") + folders_.join(QStringLiteral("; ")));
@@ -258,7 +289,7 @@ void LabWindow::OpenFolders(const QStringList& folders) {
     statusBar()->showMessage(QStringLiteral("Игры читаются…"));
     auto games = std::make_shared<std::vector<LabGame>>();
     const QStringList reading = folders_;
-    loader_ = QThread::create([games, reading] { *games = LoadGames(reading); });
+    loader_ = QThread::create([this, games, reading] { *games = LoadGames(reading, &stopLoading_); });
     connect(loader_, &QThread::finished, this, [this, games] {
         loader_->deleteLater();
         loader_ = nullptr;
@@ -293,6 +324,7 @@ void LabWindow::LoadDone(std::vector<LabGame> games) {
     table_->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setStretchLastSection(true);
     ApplyFilter();
+    ShowChart();  // the reset cleared the selection without a word
     // The keyboard goes to the table, where the games are chosen.
     if (tabs_->currentWidget() == tablePanel_) table_->setFocus();
     emit Loaded();
@@ -381,22 +413,42 @@ void LabWindow::ShowChart() {
     emit ChartShown();
 }
 
+QString LabWindow::InsideReadFolders(const QString& path) const {
+    const QString target = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
+    for (const QString& folder : folders_) {
+        const QString read = QFileInfo(folder).canonicalFilePath();
+        if (!read.isEmpty() && !target.isEmpty() &&
+            (target == read || target.startsWith(read + QLatin1Char('/'))))
+            return QStringLiteral("«%1» — в папке, которую читает лаборатория (%2): она туда не пишет. "
+                                  "Выберите другую папку.")
+                .arg(path, folder);
+    }
+    return {};
+}
+
 QString LabWindow::SaveTable(const QString& path) const {
-    // The rows as the table shows them: filtered and in its order.
+    if (QString refused = InsideReadFolders(path); !refused.isEmpty()) return refused;
+    // The rows as the table shows them: filtered and in its order, the reasons in Russian.
     std::vector<tarnova::SummaryRow> rows;
-    for (int row = 0; row < filter_->rowCount(); ++row)
-        rows.push_back(model_->Game(filter_->mapToSource(filter_->index(row, 0)).row()).row);
+    for (int row = 0; row < filter_->rowCount(); ++row) {
+        const LabGame& game = model_->Game(filter_->mapToSource(filter_->index(row, 0)).row());
+        rows.push_back(game.row);
+        rows.back().error = game.error.toStdString();
+        rows.back().cycles.clear();
+    }
     const std::string error = tarnova::WriteGamesWorkbook(rows, path.toStdString());
     return error.empty() ? QString() : RussianMessage(error);
 }
 
 QString LabWindow::SaveChart(const QString& path, QSize size) const {
+    if (QString refused = InsideReadFolders(path); !refused.isEmpty()) return refused;
     const std::string error = tarnova::DrawChart(chart_->Games(), path.toStdString(), size);
     return error.empty() ? QString() : RussianMessage(error);
 }
 
 QString LabWindow::SaveFoundStrategy(const QString& path) const {
     if (lastFound_.cycles.empty()) return QStringLiteral("Стратегия ещё не найдена");
+    if (QString refused = InsideReadFolders(path); !refused.isEmpty()) return refused;
     const std::string error = tarnova::WriteFileWhole(
         path.toStdString(), tarnova::StrategyText(lastFound_, "# The best strategy found by tarnova-lab"));
     return error.empty() ? QString() : RussianMessage(error);
@@ -406,23 +458,25 @@ void LabWindow::Complain(const QString& message) {
     QMessageBox::warning(this, windowTitle(), message);
 }
 
-void LabWindow::ExportTable() {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить таблицу"),
-                                                      ExportFolder() + QStringLiteral("/игры.xlsx"),
-                                                      QStringLiteral("Книга XLSX (*.xlsx)"));
-    if (path.isEmpty()) return;
-    const QString error = SaveTable(WithEnding(path, QStringLiteral(".xlsx")));
-    if (!error.isEmpty()) Complain(error);
-    else statusBar()->showMessage(QStringLiteral("Таблица сохранена: %1").arg(path));
+QString LabWindow::AskSavePath(const QString& title, const QString& name, const QString& filter,
+                               const QString& ending) {
+    QFileDialog dialog(this, title, ExportFolder(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The ending is added before the dialog asks about replacing a file, not after.
+    dialog.setDefaultSuffix(ending.mid(1));
+    dialog.selectFile(name);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
 }
 
-void LabWindow::ExportChart(const QString& filter, const QString& ending, QSize size) {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить график"),
-                                                      ExportFolder() + QStringLiteral("/график") + ending, filter);
+void LabWindow::Export(const QString& title, const QString& name, const QString& filter, const QString& ending,
+                       const std::function<QString(const QString&)>& save, const QString& done) {
+    const QString path = AskSavePath(title, name, filter, ending);
     if (path.isEmpty()) return;
-    const QString error = SaveChart(WithEnding(path, ending), size);
+    const QString error = save(path);
     if (!error.isEmpty()) Complain(error);
-    else statusBar()->showMessage(QStringLiteral("График сохранён: %1").arg(path));
+    else statusBar()->showMessage(done.arg(path));
 }
 
 void LabWindow::PrintChart() {
@@ -445,15 +499,6 @@ QString LabWindow::Print(QPrinter& printer) const {
     tarnova::FitChart(painter, drawing.PageSize(), printer.pageLayout().paintRectPixels(printer.resolution()).size());
     drawing.Paint(painter);
     return painter.end() ? QString() : QStringLiteral("Печать не удалась");
-}
-
-void LabWindow::ExportStrategy() {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить найденную стратегию"),
-                                                      ExportFolder() + QStringLiteral("/лучшая-стратегия.txt"),
-                                                      QStringLiteral("Стратегия (*.txt)"));
-    if (path.isEmpty()) return;
-    const QString error = SaveFoundStrategy(WithEnding(path, QStringLiteral(".txt")));
-    if (!error.isEmpty()) Complain(error);
 }
 
 void LabWindow::FoundStrategy(const tarnova::SearchResult& result) {

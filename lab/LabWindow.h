@@ -2,6 +2,8 @@
 // selected, the exports, and the search for the best strategy.
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -82,10 +84,15 @@ private:
     void UpdateStatus();
     void Remember();
     void FillRecentMenu();
-    void ExportTable();
-    void ExportChart(const QString& filter, const QString& ending, QSize size);
+    // Asks where to save, with `ending` added to a name typed without it and the overwrite asked
+    // about; empty when the teacher cancels.
+    QString AskSavePath(const QString& title, const QString& name, const QString& filter, const QString& ending);
+    // Saves through `save` to a place the teacher chooses, and says how it went.
+    void Export(const QString& title, const QString& name, const QString& filter, const QString& ending,
+                const std::function<QString(const QString&)>& save, const QString& done);
+    // Why nothing may be written at `path`: a place inside a folder the lab reads. Empty if none.
+    QString InsideReadFolders(const QString& path) const;
     void PrintChart();
-    void ExportStrategy();
     void Complain(const QString& message);
 
     GamesModel* model_ = nullptr;
@@ -107,6 +114,7 @@ private:
 
     QStringList folders_;
     QThread* loader_ = nullptr;
+    std::atomic<bool> stopLoading_{false};
     bool reloadWaiting_ = false;
     std::vector<LabGame> found_;        // the search's games, kept when the folders are read again
     tarnova::SearchResult lastFound_;

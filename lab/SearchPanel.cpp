@@ -3,6 +3,7 @@
 #include "lab/SearchPanel.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "lab/GamesModel.h"
+#include "lab/Messages.h"
 
 namespace lab {
 
@@ -89,12 +91,22 @@ void SearchPanel::Start() {
 
     // The search reports from its own thread; what it reports is shown by the window's thread.
     QPointer<SearchPanel> self(this);
-    worker_ = std::thread([this, self, options] {
-        const tarnova::SearchResult result = tarnova::FindBestStrategy(options, [this, self](const tarnova::SearchProgress& p) {
-            QMetaObject::invokeMethod(this, [self, p] { if (self) self->ShowProgress(p); }, Qt::QueuedConnection);
+    try {
+        worker_ = std::thread([this, self, options] {
+            const auto progress = [this, self](const tarnova::SearchProgress& p) {
+                QMetaObject::invokeMethod(this, [self, p] { if (self) self->ShowProgress(p); }, Qt::QueuedConnection);
+            };
+            const tarnova::SearchResult result = tarnova::FindBestStrategy(options, progress);
+            QMetaObject::invokeMethod(this, [self, result] { if (self) self->Done(result); }, Qt::QueuedConnection);
         });
-        QMetaObject::invokeMethod(this, [self, result] { if (self) self->Done(result); }, Qt::QueuedConnection);
-    });
+    } catch (const std::system_error& e) {
+        // No thread for the search (a limit on processes): the buttons as they were, and why.
+        start_->setEnabled(true);
+        seconds_->setEnabled(true);
+        stop_->setEnabled(false);
+        status_->setText(QStringLiteral("Поиск не смог начаться: %1")
+                             .arg(RussianReason(QString::fromStdString(e.code().message()))));
+    }
 }
 
 void SearchPanel::Stop() {
@@ -127,7 +139,7 @@ void SearchPanel::Done(const tarnova::SearchResult& result) {
     bar_->setValue(bar_->maximum());
     if (result.cycles.empty()) {
         status_->setText(QStringLiteral("Поиск не смог начаться: %1")
-                             .arg(QString::fromStdString(result.threadError)));
+                             .arg(RussianReason(QString::fromStdString(result.threadError))));
         return;
     }
     const QLocale russian(QLocale::Russian, QLocale::Russia);

@@ -167,6 +167,8 @@ struct CalendarDate {
 CalendarDate DateOf(int DayNo);
 // The date as the game writes it, "3 июля" (UTF-8).
 std::string DateText(int DayNo);
+// An amount of money as the game writes it, "162 грн 25 коп", "-3 грн 50 коп" (UTF-8).
+std::string MoneyText(std::int64_t kopecks);
 
 // Grade 5..2 for the penalty points of a finished game, by the grade window's bands: none
 // points 5, up to 10 points 4, up to 15 points 3, 16 points 2. A count that no game reaches

@@ -82,6 +82,12 @@ std::string DateText(int DayNo) {
     return std::to_string(date.day) + (date.july ? " июля" : " июня");
 }
 
+std::string MoneyText(std::int64_t kopecks) {
+    const std::int64_t magnitude = kopecks < 0 ? -kopecks : kopecks;
+    return (kopecks < 0 ? "-" : "") + std::to_string(magnitude / 100) + " грн " +
+           std::to_string(magnitude % 100) + " коп";
+}
+
 int GradeFor(int penaltyPoints) {
     if (penaltyPoints == 0) return 5;
     if (penaltyPoints <= 10) return 4;

@@ -212,12 +212,7 @@ QString ShownName(const std::string& name) { return QString::fromStdString(Shown
 QString DateLabel(int dayNo) { return QString::fromStdString(DateText(dayNo)); }
 
 QString MoneyText(std::int32_t grn, std::int32_t kop) {
-    const std::int64_t kopecks = Kopecks(grn, kop);
-    const std::int64_t magnitude = kopecks < 0 ? -kopecks : kopecks;
-    return QStringLiteral("%1%2 грн %3 коп")
-        .arg(kopecks < 0 ? QStringLiteral("-") : QString())
-        .arg(magnitude / 100)
-        .arg(magnitude % 100);
+    return QString::fromStdString(tarnova::MoneyText(Kopecks(grn, kop)));
 }
 
 // What joins the pieces of a summary; a summary that does not fit its line is broken there.

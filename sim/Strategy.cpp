@@ -294,6 +294,12 @@ std::string HeaderValue(const RecordHeader& header, std::string_view key) {
     return {};
 }
 
+std::string HeaderField(const RecordHeader& header, std::string_view key) {
+    std::string value = HeaderValue(header, key);
+    if (value == "-") value.clear();
+    return value;
+}
+
 std::string ShownInMessage(std::string_view text) { return Printable(text); }
 
 std::string ArgumentInMessage(std::string_view argument) { return TokenForMessage(argument); }
@@ -346,7 +352,7 @@ Strategy ReadStrategyFd(int fd) {
 }
 
 bool LoadStrategy(const std::string& path, std::vector<Decisions>& cycles, std::string& message,
-                  RecordHeader* header, bool regularOnly) {
+                  RecordHeader* header, bool regularOnly, bool noFollow) {
     Strategy strategy;
     std::string shown = "<stdin>";
     if (path == "-") {
@@ -359,7 +365,7 @@ bool LoadStrategy(const std::string& path, std::vector<Decisions>& cycles, std::
     } else {
         shown = Printable(path);
         int fd = -1;
-        do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0));
+        do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0) | (noFollow ? O_NOFOLLOW : 0));
         while (fd < 0 && errno == EINTR);
         if (fd < 0) {
             message = "cannot open strategy file '" + shown + "': " + std::strerror(errno);

@@ -54,6 +54,8 @@ using RecordHeader = std::vector<std::pair<std::string, std::string>>;
 
 // The value of a header key, or empty.
 std::string HeaderValue(const RecordHeader& header, std::string_view key);
+// The same, empty also where the record wrote "-" for none.
+std::string HeaderField(const RecordHeader& header, std::string_view key);
 
 struct Strategy {
     std::vector<Decisions> cycles;
@@ -82,7 +84,8 @@ std::string ArgumentInMessage(std::string_view argument);
 // false with one line for the user in `message`, e.g. "plan.txt: line 3: field 2 (PumpIn): ...".
 // With `header`, the record's header lines too. With `regularOnly`, anything but a regular file
 // (a named pipe, a device, even one swapped in after a look) is refused without waiting on it.
+// With `noFollow`, a symbolic link in the file's place is not followed (ELOOP).
 bool LoadStrategy(const std::string& path, std::vector<Decisions>& cycles, std::string& message,
-                  RecordHeader* header = nullptr, bool regularOnly = false);
+                  RecordHeader* header = nullptr, bool regularOnly = false, bool noFollow = false);
 
 }  // namespace tarnova

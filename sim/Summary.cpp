@@ -35,9 +35,10 @@ constexpr int MaxDepth = 16;
 // round and round.
 using Visited = std::set<std::pair<dev_t, ino_t>>;
 
-SummaryRow FileRow(const std::string& file) {
+SummaryRow FileRow(const std::string& file, bool inFolder = false) {
     SummaryRow row;
     row.file = file;
+    row.inFolder = inFolder;
     return row;
 }
 
@@ -57,7 +58,7 @@ void CollectFolder(const std::string& folder, int depth, Visited& visited,
         rows.push_back(FolderError(folder, std::strerror(errno)));
         return;
     }
-    if (!visited.insert({st.st_dev, st.st_ino}).second) return;  // read already
+    if (!visited.insert({st.st_dev, st.st_ino}).second) return;  // read already (folders and files share the set)
     if (depth > MaxDepth) {
         rows.push_back(FolderError(folder, "folders nested too deep"));
         return;
@@ -85,12 +86,20 @@ void CollectFolder(const std::string& folder, int depth, Visited& visited,
         // Folders inside are looked into, but never through a link: a link in one student's
         // folder must not reach another's, nor the teacher's home.
         struct stat entry {};
-        if (::lstat(path.c_str(), &entry) == 0 && S_ISDIR(entry.st_mode))
+        if (::lstat(path.c_str(), &entry) != 0) continue;  // gone since the folder was listed
+        if (S_ISDIR(entry.st_mode)) {
             CollectFolder(path, depth + 1, visited, rows);
-        else if (S_ISLNK(entry.st_mode) && ::stat(path.c_str(), &entry) == 0 && S_ISDIR(entry.st_mode))
-            continue;
-        else if (name.size() > 4 && EndsWith(name, ".txt"))
-            rows.push_back(FileRow(path));
+        } else if (S_ISLNK(entry.st_mode)) {
+            struct stat target {};
+            if (::stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) continue;
+            if (name.size() > 4 && EndsWith(name, ".txt")) {
+                rows.push_back(FileRow(path, true));
+                rows.back().error = "'" + ShownInMessage(path) + "' is a symbolic link; links inside a folder are not followed";
+            }
+        } else if (name.size() > 4 && EndsWith(name, ".txt") &&
+                   visited.insert({entry.st_dev, entry.st_ino}).second) {
+            rows.push_back(FileRow(path, true));
+        }
     }
 }
 
@@ -98,11 +107,12 @@ void CollectFolder(const std::string& folder, int depth, Visited& visited,
 
 std::vector<SummaryRow> CollectStrategies(const std::vector<std::string>& names) {
     std::vector<SummaryRow> rows;
+    Visited visited;
     for (const std::string& name : names) {
         struct stat st {};
         if (name != "-" && ::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            if (visited.count({st.st_dev, st.st_ino}) != 0) continue;  // inside a folder read before
             const std::size_t before = rows.size();
-            Visited visited;
             CollectFolder(name, 0, visited, rows);
             if (rows.size() == before) {
                 rows.push_back(FileRow(name));
@@ -125,9 +135,13 @@ std::string PlayerLabel(const std::string& file, const RecordHeader& header) {
     return base.empty() ? file : base;
 }
 
-void PlayStrategies(std::vector<SummaryRow>& rows, std::uint64_t maxBytes) {
+void PlayStrategies(std::vector<SummaryRow>& rows, std::uint64_t maxBytes, const std::atomic<bool>* stop) {
     for (SummaryRow& row : rows) {
         if (!row.error.empty()) continue;
+        if (stop && stop->load(std::memory_order_relaxed)) {
+            row.error = "'" + ShownInMessage(row.file) + "' was not read: the reading was stopped";
+            continue;
+        }
         // Only regular files (and standard input): a named pipe or a device among the files of
         // a folder would hold up or end the whole run.
         struct stat st {};
@@ -140,7 +154,7 @@ void PlayStrategies(std::vector<SummaryRow>& rows, std::uint64_t maxBytes) {
                         std::to_string(maxBytes) + " bytes";
             continue;
         }
-        if (!LoadStrategy(row.file, row.cycles, row.error, &row.header, true)) continue;
+        if (!LoadStrategy(row.file, row.cycles, row.error, &row.header, true, row.inFolder)) continue;
         row.error.clear();
         row.result = RecordGame(row.cycles, false);
     }

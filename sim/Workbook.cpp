@@ -44,18 +44,20 @@ std::string CellText(const std::string& text) {
     return shown;
 }
 
-std::string HeaderText(const SummaryRow& row, const char* key) {
-    const std::string value = HeaderValue(row.header, key);
-    return value == "-" ? std::string() : value;
-}
-
 // A private folder for libxlsxwriter's temporary files and the workbook before it is put in place.
 class TemporaryFolder {
 public:
     TemporaryFolder() {
+        // TMPDIR when it is usable, else /tmp.
         const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && base[0] == '/' ? base : "/tmp") + "/tarnova-xlsx.XXXXXX";
-        if (::mkdtemp(pattern.data())) path_ = pattern;
+        for (std::string folder : {std::string(base && base[0] == '/' ? base : ""), std::string("/tmp")}) {
+            if (folder.empty()) continue;
+            std::string pattern = folder + "/tarnova-xlsx.XXXXXX";
+            if (::mkdtemp(pattern.data())) {
+                path_ = pattern;
+                return;
+            }
+        }
     }
     ~TemporaryFolder() {
         if (path_.empty()) return;
@@ -78,7 +80,7 @@ private:
 std::string WriteGamesWorkbook(const std::vector<SummaryRow>& rows, const std::string& path) {
     const std::string shown = ShownInMessage(path);
     TemporaryFolder temp;
-    if (!temp.ok()) return shown + ": cannot make a temporary folder: " + std::strerror(errno);
+    if (!temp.ok()) return shown + ": cannot write: no temporary folder can be made: " + std::strerror(errno);
 
     lxw_workbook_options options{};
     options.constant_memory = 1;  // rows go to the file as they are written
@@ -111,8 +113,8 @@ std::string WriteGamesWorkbook(const std::vector<SummaryRow>& rows, const std::s
     for (const SummaryRow& row : rows) {
         if (r >= LXW_ROW_MAX) break;
         text(r, ColumnPlayer, PlayerLabel(row.file, row.header));
-        text(r, ColumnLogin, HeaderText(row, io::RecordKeyPlayer));
-        text(r, ColumnComputer, HeaderText(row, io::RecordKeyComputer));
+        text(r, ColumnLogin, HeaderField(row.header, io::RecordKeyPlayer));
+        text(r, ColumnComputer, HeaderField(row.header, io::RecordKeyComputer));
         io::LocalTime t;
         if (io::ParseLocalTimeText(HeaderValue(row.header, io::RecordKeyFinished), t)) {
             lxw_datetime dt{t.year, t.month, t.day, t.hour, t.minute, double(t.second)};
@@ -145,7 +147,7 @@ std::string WriteGamesWorkbook(const std::vector<SummaryRow>& rows, const std::s
 
     std::string bytes;
     if (io::ReadWholeFile(file.c_str(), MaxWorkbookBytes, bytes) != io::ReadStatus::Ok)
-        return shown + ": cannot make the workbook: the temporary file cannot be read back";
+        return shown + ": cannot make the workbook: its temporary copy cannot be read back";
     return WriteFileWhole(path, bytes);
 }
 

@@ -166,6 +166,8 @@ void tst_Records::localTime_data() {
     QTest::newRow("31 June") << "2026-06-31T10:00:00+03:00" << false << "";
     QTest::newRow("hour 24") << "2026-06-30T24:00:00+03:00" << false << "";
     QTest::newRow("short fields") << "2026-6-3T10:00:00+03:00" << false << "";
+    QTest::newRow("the farthest offset") << "2026-06-03T10:00:00+14:00" << true << "2026 6 3 10 0 0 840";
+    QTest::newRow("an offset beyond any zone") << "2026-06-03T10:00:00+14:30" << false << "";
     QTest::newRow("offset without colon") << "2026-06-03T10:00:00+0300" << false << "";
     QTest::newRow("something after") << "2026-06-03T10:00:00+03:00x" << false << "";
     QTest::newRow("none") << "-" << false << "";

@@ -92,6 +92,23 @@ void Select(LabWindow& w, const QList<int>& sourceRows) {
     w.Table().selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+// The workbook's rows as openpyxl, an independent reader, reads them: cells joined by '|', each as
+// "num:5", "datetime:2026-12-10 09:31:40" or "str:text"; empty for none.
+QStringList XlsxRows(const QString& path) {
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral(R"(
+import sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+sheet = book["Игры"]
+for row in sheet.iter_rows(values_only=True):
+    print("|".join("" if v is None else ("num:%g" % v if type(v) in (int, float) else type(v).__name__ + ":" + str(v))
+                   for v in row))
+)"), path});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0)
+        return {QStringLiteral("openpyxl failed: ") + QString::fromUtf8(python.readAllStandardError())};
+    return QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
 bool Near(QRgb a, QColor b, int tolerance = 40) {
     return std::abs(qRed(a) - b.red()) + std::abs(qGreen(a) - b.green()) + std::abs(qBlue(a) - b.blue()) <= tolerance;
 }
@@ -127,7 +144,9 @@ private slots:
     void filters();
     void chartOfSelection();
     void exports();
+    void exportRefused_data();
     void exportRefused();
+    void reloadClearsChart();
     void searchStoppedKeepsBest();
     void remembersFolders();
     void classFolderUntouched();
@@ -155,9 +174,14 @@ void tst_LabWindow::initTestCase() {
     // A named pipe that nobody writes would hold a careless reader forever.
     QCOMPARE(::mkfifo((classFolder_ + "/pipe.txt").toLocal8Bit().constData(), 0644), 0);
     Write(classFolder_ + "/huge.txt", std::string(std::size_t(MaxRecordBytes) + 1, '#'));
-    // A link to a folder outside the class is not followed.
-    Write(outside_ + "/stranger.txt", "0 0 0 0 3\n");
+    // Files that hold no game: empty, or notes without a decision line.
+    Write(classFolder_ + "/empty.txt", "");
+    Write(classFolder_ + "/notes.txt", "# player: x\n# only a note\n");
+    // Links out of the class: one to a folder is passed over, one to a file is refused.
+    Write(outside_ + "/stranger.txt", "# secret\n0 0 0 0 3\n");
     QCOMPARE(::symlink(outside_.toLocal8Bit().constData(), (classFolder_ + "/link").toLocal8Bit().constData()), 0);
+    QCOMPARE(::symlink((outside_ + "/stranger.txt").toLocal8Bit().constData(),
+                       (classFolder_ + "/planted.txt").toLocal8Bit().constData()), 0);
     before_ = Snapshot(classFolder_);
 }
 
@@ -167,6 +191,8 @@ void tst_LabWindow::messagesInRussian_data() {
     QTest::newRow("bad line") << "broken.txt" << "broken.txt: строка 2: нет поля: поле 4 (аэрация в зоне 3); в строке пять целых чисел";
     QTest::newRow("named pipe") << "pipe.txt" << "pipe.txt» — не файл с записью игры (папка, канал или устройство)";
     QTest::newRow("too large") << "huge.txt" << QStringLiteral("huge.txt» больше %1 байт: это не запись игры").arg(MaxRecordBytes);
+    QTest::newRow("empty") << "empty.txt" << "empty.txt» нет ни одной строки решений: это не запись игры";
+    QTest::newRow("notes only") << "notes.txt" << "notes.txt» нет ни одной строки решений: это не запись игры";
 }
 
 void tst_LabWindow::messagesInRussian() {
@@ -175,18 +201,20 @@ void tst_LabWindow::messagesInRussian() {
     const std::vector<LabGame> games = LoadGames({classFolder_ + "/" + file});
     QCOMPARE(games.size(), std::size_t(1));
     QVERIFY2(games[0].error.endsWith(expected), qPrintable(games[0].error));
+    QVERIFY(!games[0].played());
 
     // A message of a kind the lab does not know stays as it is; none is lost.
     QCOMPARE(RussianMessage("something new: x"), QStringLiteral("something new: x"));
     // A file name that looks like a pattern's own text is kept whole.
     QCOMPARE(RussianMessage("cannot open strategy file '%1 %2.txt': Permission denied"),
-             QStringLiteral("Файл «%1 %2.txt» не открывается: нет прав на чтение"));
+             QStringLiteral("Файл «%1 %2.txt» не открывается: нет доступа"));
 }
 
 void tst_LabWindow::table() {
     LabWindow& w = Opened();
-    // Four records, a plain strategy and three files that cannot be played; the link is passed by.
-    QCOMPARE(w.Model().rowCount(), 8);
+    // Four records, a plain strategy and six files that cannot be played; the link to a folder is
+    // passed by, the one to a file refused without reading what it points at.
+    QCOMPARE(w.Model().rowCount(), 11);
     int unread = 0;
     for (const LabGame& game : w.Model().Games()) {
         QVERIFY2(!game.row.file.empty() && game.row.file.find("elsewhere") == std::string::npos &&
@@ -199,7 +227,14 @@ void tst_LabWindow::table() {
             QVERIFY(note.data().toString().contains(game.error));
         }
     }
-    QCOMPARE(unread, 3);
+    QCOMPARE(unread, 6);
+    const LabGame& planted = w.Model().Game(RowOf(w, "planted"));
+    QVERIFY2(planted.error.contains(QStringLiteral("ссылка; ссылки внутри папки не открываются")), qPrintable(planted.error));
+    QVERIFY(!planted.error.contains("secret") && planted.row.header.empty());
+
+    // A folder inside one opened already adds nothing twice.
+    const std::vector<LabGame> twice = LoadGames({classFolder_, classFolder_ + "/ann", classFolder_});
+    QCOMPARE(int(twice.size()), w.Model().rowCount());
 
     // A record's row: its name, computer, time, grade, points, money, last day, the money's end.
     const int vera = RowOf(w, "Вера Петрова");
@@ -284,7 +319,7 @@ void tst_LabWindow::filters() {
     day.sort();
     QCOMPARE(day, QStringList({"Анна Смирнова", "Вера Петрова"}));
     byDate->setChecked(false);
-    QCOMPARE(w.Filter().rowCount(), 8);
+    QCOMPARE(w.Filter().rowCount(), 11);
 }
 
 void tst_LabWindow::chartOfSelection() {
@@ -398,18 +433,7 @@ void tst_LabWindow::exports() {
     w.Table().sortByColumn(GamesModel::FinishedColumn, Qt::AscendingOrder);
     QCOMPARE(w.SaveTable(exports_ + "/games.xlsx"), QString());
     w.findChild<QLineEdit*>()->clear();
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral(R"(
-import sys, openpyxl
-book = openpyxl.load_workbook(sys.argv[1])
-sheet = book["Игры"]
-for row in sheet.iter_rows(values_only=True):
-    print("|".join("" if v is None else ("num:%g" % v if type(v) in (int, float) else type(v).__name__ + ":" + str(v))
-                   for v in row))
-)"), exports_ + "/games.xlsx"});
-    QVERIFY(python.waitForFinished(60000));
-    QCOMPARE(python.exitCode(), 0);
-    const QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QStringList lines = XlsxRows(exports_ + "/games.xlsx");
     QCOMPARE(lines.size(), 3);
     QStringList headings;
     for (const char* heading : tarnova::WorkbookHeadings) headings << "str:" + QString::fromUtf8(heading);
@@ -420,19 +444,42 @@ for row in sheet.iter_rows(values_only=True):
                           "num:16", "num:125", "str:16 июля", "num:46", ""}));
     QVERIFY(first[tarnova::ColumnFile].endsWith("/ann/2026-12-10_09-31-40_ann_pc-1.txt"));
     QVERIFY(lines[2].startsWith("str:Анна Смирнова|str:ann|str:pc-1|datetime:2026-12-12 10:02:00|num:5|num:0|num:162"));
+
+    // A file that was not played: its reason in the workbook as in the table, in Russian.
+    w.findChild<QLineEdit*>()->setText(QStringLiteral("broken"));
+    QCOMPARE(w.SaveTable(exports_ + "/broken.xlsx"), QString());
+    w.findChild<QLineEdit*>()->clear();
+    const QStringList broken = XlsxRows(exports_ + "/broken.xlsx");
+    QCOMPARE(broken.size(), 2);
+    QVERIFY2(broken[1].split('|').value(tarnova::ColumnError).contains(QStringLiteral("broken.txt: строка 2: нет поля")),
+             qPrintable(broken[1]));
+}
+
+void tst_LabWindow::exportRefused_data() {
+    QTest::addColumn<QString>("what");   // table or chart
+    QTest::addColumn<QString>("where");  // from the test's folder
+    QTest::addColumn<QString>("message");
+    // A folder in the file's place: one message in Russian, and the folder is as it was.
+    QTest::newRow("table onto a folder") << "table" << "exports/taken.xlsx" << "не записывается: это папка";
+    QTest::newRow("chart onto a folder") << "chart" << "exports/taken.png" << "не записывается: это папка";
+    // Into the folders it reads the lab never writes, nor into their folders.
+    QTest::newRow("table into the class") << "table" << "7b/games.xlsx" << "она туда не пишет";
+    QTest::newRow("chart into a student's folder") << "chart" << "7b/ann/chart.pdf" << "она туда не пишет";
 }
 
 void tst_LabWindow::exportRefused() {
+    QFETCH(QString, what);
+    QFETCH(QString, where);
+    QFETCH(QString, message);
     LabWindow& w = Opened();
     Select(w, {RowOf(w, "bob")});
-    // A folder in the file's place: one message in Russian, and the folder is as it was.
-    QVERIFY(QDir().mkpath(exports_ + "/taken.xlsx"));
-    const QString table = w.SaveTable(exports_ + "/taken.xlsx");
-    QVERIFY2(table.contains(QStringLiteral("не записывается")) && table.contains(QStringLiteral("это папка")), qPrintable(table));
-    QVERIFY(QFileInfo(exports_ + "/taken.xlsx").isDir());
-    QVERIFY(QDir().mkpath(exports_ + "/taken.png"));
-    const QString chart = w.SaveChart(exports_ + "/taken.png", QSize(1024, 768));
-    QVERIFY2(chart.contains(QStringLiteral("это папка")), qPrintable(chart));
+    const QString path = home_.path() + "/" + where;
+    if (where.startsWith("exports/")) QVERIFY(QDir().mkpath(path));
+    const bool wasFolder = QFileInfo(path).isDir();
+    const QString error = what == "table" ? w.SaveTable(path) : w.SaveChart(path, QSize(1024, 768));
+    QVERIFY2(error.contains(message), qPrintable(error));
+    QCOMPARE(QFileInfo(path).isDir(), wasFolder);
+    QCOMPARE(QFileInfo(path).exists(), wasFolder);
 }
 
 void tst_LabWindow::searchStoppedKeepsBest() {
@@ -477,6 +524,20 @@ void tst_LabWindow::searchStoppedKeepsBest() {
     w.OpenFolders(w.Folders());
     QVERIFY(loaded.wait(20000));
     QCOMPARE(w.Model().rowCount(), before + 1);
+}
+
+void tst_LabWindow::reloadClearsChart() {
+    // Read again, the games are new rows: nothing is selected, so nothing is charted or exported.
+    LabWindow& w = Opened();
+    Select(w, {RowOf(w, "bob"), RowOf(w, "Вера Петрова")});
+    QCOMPARE(w.Chart().Games().size(), std::size_t(2));
+    QSignalSpy loaded(&w, &LabWindow::Loaded);
+    w.OpenFolders(w.Folders());
+    QVERIFY(loaded.wait(20000));
+    QVERIFY(!w.Chart().Drawing());
+    QCOMPARE(w.ChartedRows().size(), std::size_t(0));
+    for (int row = 0; row < w.Model().rowCount(); ++row)
+        QVERIFY(!w.Model().index(row, GamesModel::PlayerColumn).data(Qt::DecorationRole).isValid());
 }
 
 void tst_LabWindow::remembersFolders() {
