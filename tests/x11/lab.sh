@@ -41,6 +41,21 @@ before=$(find "$class" -printf '%p %s %T@\n' | sort)
 
 start_window_manager
 
+# In the save dialog titled $1, the name $2 typed in place of the one offered, Enter; then waits
+# for the file to be written.
+save_as() {
+  local dialog
+  dialog=$(wait_window "$1") || fail "no dialog '$1'"
+  sleep 0.5
+  xdotool windowactivate --sync "$dialog" 2>/dev/null
+  xdotool key ctrl+a
+  xdotool type --delay 5 "$2"
+  xdotool key Return
+  wait_gone "$1" || fail "the dialog '$1' stayed open"
+  for _ in $(seq 50); do [ -s "$2" ] && return 0; sleep 0.1; done
+  fail "nothing was written to $2"
+}
+
 # As a menu starts it: the Exec line with no files for %F, its program from the installed bin.
 # shellcheck disable=SC2086
 PATH="$prefix/bin:$PATH" ${exec_line//%F/} >"$work/game.log" 2>&1 &
@@ -72,14 +87,7 @@ keep chart
 
 # The chart for the projector: Ctrl+E, a file name, Enter.
 xdotool key --clearmodifiers ctrl+e
-save=$(wait_window 'Сохранить график') || fail "no save dialog"
-sleep 0.5
-xdotool windowactivate --sync "$save" 2>/dev/null
-xdotool key ctrl+a
-xdotool type --delay 5 "$work/projector.png"
-xdotool key Return
-wait_gone 'Сохранить график' || fail "the save dialog stayed open"
-for _ in $(seq 50); do [ -s "$work/projector.png" ] && break; sleep 0.1; done
+save_as 'Сохранить график' "$work/projector.png"
 size=$(identify -format '%wx%h' "$work/projector.png" 2>/dev/null)
 [ "$size" = 1024x768 ] || fail "the exported chart is '${size:-missing}', not 1024x768"
 
@@ -94,14 +102,7 @@ keep found
 
 # The table as a workbook: the three lesson games, the broken file and the search's game.
 xdotool key --clearmodifiers ctrl+s
-save=$(wait_window 'Сохранить таблицу') || fail "no save dialog for the table"
-sleep 0.5
-xdotool windowactivate --sync "$save" 2>/dev/null
-xdotool key ctrl+a
-xdotool type --delay 5 "$work/class.xlsx"
-xdotool key Return
-wait_gone 'Сохранить таблицу' || fail "the table's save dialog stayed open"
-for _ in $(seq 50); do [ -s "$work/class.xlsx" ] && break; sleep 0.1; done
+save_as 'Сохранить таблицу' "$work/class.xlsx"
 players=$(/usr/bin/python3 -c '
 import sys, openpyxl
 sheet = openpyxl.load_workbook(sys.argv[1])["Игры"]
