@@ -2,10 +2,12 @@
 
 #include "lab/ClassGames.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTimeZone>
 
 #include "io/RecordFile.h"
+#include "io/SafeFile.h"
 #include "lab/Messages.h"
 #include "sim/Strategy.h"
 
@@ -35,9 +37,21 @@ LabGame FromRow(tarnova::SummaryRow row) {
 
 std::vector<LabGame> LoadGames(const QStringList& folders, const std::atomic<bool>* stop) {
     std::vector<std::string> names;
-    // Always as full paths: "-" alone would be standard input to the core.
-    for (const QString& folder : folders) names.push_back(QFileInfo(folder).absoluteFilePath().toStdString());
+    // Always as full paths: "-" alone would be standard input to the core. A name where nothing is
+    // was meant as a folder, and is reported as one.
+    std::vector<tarnova::SummaryRow> missing;
+    for (const QString& folder : folders) {
+        const std::string name = QFile::encodeName(QFileInfo(folder).absoluteFilePath()).toStdString();
+        if (io::Exists(name.c_str())) {
+            names.push_back(name);
+            continue;
+        }
+        missing.emplace_back();
+        missing.back().file = name;
+        missing.back().error = "'" + tarnova::ShownInMessage(name) + "': no such folder";
+    }
     std::vector<tarnova::SummaryRow> rows = tarnova::CollectStrategies(names);
+    rows.insert(rows.begin(), std::make_move_iterator(missing.begin()), std::make_move_iterator(missing.end()));
     tarnova::PlayStrategies(rows, MaxRecordBytes, stop);
     // A file without a single decision line plays as an idle game, which no student played.
     for (tarnova::SummaryRow& row : rows)

@@ -3,6 +3,7 @@
 #include "lab/GamesModel.h"
 
 #include <QLocale>
+#include <QTextDocument>
 
 #include "model/GameState.h"
 
@@ -61,9 +62,12 @@ QVariant GamesModel::data(const QModelIndex& index, int role) const {
     }
     if (role == Qt::TextAlignmentRole && played && column >= GradeColumn && column <= MoneyColumn)
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
-    if (role == Qt::ToolTipRole && column == NoteColumn && !played) return game.error;
+    // A tooltip that looks like markup is shown as markup: text from files is made plain first.
+    if (role == Qt::ToolTipRole && column == NoteColumn && !played)
+        return Qt::convertFromPlainText(game.error, Qt::WhiteSpaceNoWrap);
     if (role == Qt::ToolTipRole && column == FileColumn && !game.found)
-        return QString::fromStdString(tarnova::ShownInMessage(game.row.file));
+        return Qt::convertFromPlainText(QString::fromStdString(tarnova::ShownInMessage(game.row.file)),
+                                        Qt::WhiteSpaceNoWrap);
     if (role == SortRole) {
         switch (column) {
         case FinishedColumn: return game.finished.isValid() ? QVariant(game.finished.toMSecsSinceEpoch()) : QVariant();

@@ -125,6 +125,7 @@ LabWindow::LabWindow(QWidget* parent) : QMainWindow(parent) {
     connect(search_, &SearchPanel::Finished, this, &LabWindow::FoundStrategy);
     foldersLabel_ = new QLabel(this);
     foldersLabel_->setWordWrap(true);
+    foldersLabel_->setTextFormat(Qt::PlainText);  // folder names are never markup
     foldersLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* left = new QWidget(this);
@@ -393,10 +394,11 @@ void LabWindow::ShowChart() {
         tarnova::ChartGame chartGame;
         chartGame.name = game.row.file;
         chartGame.record = tarnova::RecordGame(game.row.cycles, true);
-        QString label = game.player;
-        if (seen[label] > 1 && game.finished.isValid())
-            label += QStringLiteral(" (%1)").arg(game.finished.toString(QStringLiteral("dd.MM HH:mm")));
-        chartGame.label = label.toStdString();
+        // The chart makes the name printable itself: it gets it as the file has it.
+        std::string label = tarnova::PlayerLabel(game.row.file, game.row.header);
+        if (seen[game.player] > 1 && game.finished.isValid())
+            label += game.finished.toString(QStringLiteral(" (dd.MM HH:mm)")).toStdString();
+        chartGame.label = label;
         games.push_back(std::move(chartGame));
     }
     chart_->SetGames(std::move(games));
@@ -455,7 +457,10 @@ QString LabWindow::SaveFoundStrategy(const QString& path) const {
 }
 
 void LabWindow::Complain(const QString& message) {
-    QMessageBox::warning(this, windowTitle(), message);
+    // Messages hold file names, which are never markup.
+    QMessageBox box(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 QString LabWindow::AskSavePath(const QString& title, const QString& name, const QString& filter,
@@ -492,6 +497,15 @@ void LabWindow::PrintChart() {
 
 QString LabWindow::Print(QPrinter& printer) const {
     if (chart_->Games().empty()) return QStringLiteral("Не выбрано ни одной сыгранной игры");
+    // Printing into a file is a PDF written whole or not at all, as the PDF export writes it.
+    if (!printer.outputFileName().isEmpty()) {
+        const QString path = printer.outputFileName();
+        if (QString refused = InsideReadFolders(path); !refused.isEmpty()) return refused;
+        const std::string error = tarnova::DrawChart(chart_->Games(), path.toStdString(),
+                                                     QSize(tarnova::ChartWidth, tarnova::ChartHeight),
+                                                     tarnova::ChartFormat::Pdf);
+        return error.empty() ? QString() : RussianMessage(error);
+    }
     // Laid out as for the PNG of 1600 x 1200, then as large as the page allows.
     const tarnova::ChartDrawing drawing(chart_->Games());
     QPainter painter;

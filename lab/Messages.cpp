@@ -73,6 +73,8 @@ QString RussianReason(const QString& reason) {
         {"it is a link that another user put into a shared folder",
          "это ссылка, которую положил в общую папку другой пользователь"},
         {"its temporary copy cannot be read back", "его временную копию не удалось прочитать"},
+        {"its temporary copy cannot be written", "его временную копию не удалось записать"},
+        {"no such folder", "такой папки нет"},
         {"no temporary folder can be made", "не удалось создать временную папку"},
         {"Resource temporarily unavailable", "система не даёт запустить ещё один поток"},
     };
@@ -91,6 +93,7 @@ QString RussianMessage(const std::string& message) {
     static const QRegularExpression notRegular(QStringLiteral(R"(^'(.*)' is not a regular file$)"));
     static const QRegularExpression link(QStringLiteral(R"(^'(.*)' is a symbolic link; links inside a folder are not followed$)"));
     static const QRegularExpression stopped(QStringLiteral(R"(^'(.*)' was not read: the reading was stopped$)"));
+    static const QRegularExpression noFolder(QStringLiteral(R"(^'(.*)': no such folder$)"));
     static const QRegularExpression noDecisions(QStringLiteral(R"(^'(.*)' holds no decisions$)"));
     static const QRegularExpression nothingToDraw(QStringLiteral(R"(^(.*): no strategy to draw$)"));
     static const QRegularExpression tooLarge(QStringLiteral(R"(^'(.*)' is larger than (\d+) bytes$)"));
@@ -111,6 +114,8 @@ QString RussianMessage(const std::string& message) {
         return QStringLiteral("«%1» — ссылка; ссылки внутри папки не открываются").arg(m.captured(1));
     if ((m = stopped.match(text)).hasMatch())
         return QStringLiteral("«%1» не прочитан: чтение остановлено").arg(m.captured(1));
+    if ((m = noFolder.match(text)).hasMatch())
+        return QStringLiteral("Папки «%1» нет").arg(m.captured(1));
     if ((m = noDecisions.match(text)).hasMatch())
         return QStringLiteral("В файле «%1» нет ни одной строки решений: это не запись игры").arg(m.captured(1));
     if ((m = nothingToDraw.match(text)).hasMatch())

@@ -1032,8 +1032,9 @@ void FitChart(QPainter& painter, QSizeF chart, QSizeF area) {
     painter.scale(scale, scale);
 }
 
-std::string DrawChart(const std::vector<ChartGame>& games, const std::string& file, QSize size) {
-    const ChartFormat format = ChartFormatOf(file);
+std::string DrawChart(const std::vector<ChartGame>& games, const std::string& file, QSize size,
+                      ChartFormat format) {
+    if (format == ChartFormat::Unknown) format = ChartFormatOf(file);
     if (format == ChartFormat::Unknown) return ChartFormatMessage(file);
     const std::string shown = ShownInMessage(file);
     if (games.empty()) return shown + ": no strategy to draw";

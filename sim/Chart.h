@@ -68,8 +68,9 @@ void UseOffscreenPlatform();
 // ends in ".svg", a PDF of one landscape A4 page, the chart scaled to fit it, when it ends in
 // ".pdf". The file is written whole or not at all. Needs a QApplication. Returns an empty string
 // on success, else one line for the user, e.g. "out.png: cannot write: Permission denied".
+// A `format` other than Unknown is drawn whatever the name's ending (a printer's output file).
 std::string DrawChart(const std::vector<ChartGame>& games, const std::string& path,
-                      QSize size = QSize(ChartWidth, ChartHeight));
+                      QSize size = QSize(ChartWidth, ChartHeight), ChartFormat format = ChartFormat::Unknown);
 
 // Scales and moves the painter so that a chart of the size `chart` fills as much of `area` (from
 // the painter's origin) as its proportions allow, in the middle: a printed page, a PDF's page.

@@ -19,6 +19,10 @@ namespace tarnova {
 std::ptrdiff_t DescriptorSource::Read(char* buffer, std::size_t size) {
     for (;;) {
         const ssize_t n = ::read(fd_, buffer, size);
+        if (n >= 0 && limit_ != 0 && (read_ += std::uint64_t(n)) > limit_) {
+            errno = EFBIG;
+            return -1;
+        }
         if (n >= 0) return n;
         if (errno == EINTR) continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -346,13 +350,13 @@ Strategy ReadStrategy(std::string_view bytes) {
     return ReadStrategy(in);
 }
 
-Strategy ReadStrategyFd(int fd) {
-    DescriptorSource in(fd);
+Strategy ReadStrategyFd(int fd, std::uint64_t maxBytes) {
+    DescriptorSource in(fd, maxBytes);
     return ReadStrategy(in);
 }
 
 bool LoadStrategy(const std::string& path, std::vector<Decisions>& cycles, std::string& message,
-                  RecordHeader* header, bool regularOnly, bool noFollow) {
+                  RecordHeader* header, bool regularOnly, bool noFollow, std::uint64_t maxBytes) {
     Strategy strategy;
     std::string shown = "<stdin>";
     if (path == "-") {
@@ -377,7 +381,7 @@ bool LoadStrategy(const std::string& path, std::vector<Decisions>& cycles, std::
             message = "'" + shown + "' is not a regular file";
             return false;
         }
-        strategy = ReadStrategyFd(fd);
+        strategy = ReadStrategyFd(fd, maxBytes);
         ::close(fd);
         if (strategy.readErrno != 0) {
             message = "cannot read strategy file '" + shown + "': " +

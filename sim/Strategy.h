@@ -27,11 +27,15 @@ public:
 // An open file descriptor, read with read(2); the caller keeps it and closes it.
 class DescriptorSource : public ByteSource {
 public:
-    explicit DescriptorSource(int fd) : fd_(fd) {}
+    // With `limit`, more than that many bytes fail as a read with EFBIG: a file that grows while
+    // it is read is not read for ever.
+    explicit DescriptorSource(int fd, std::uint64_t limit = 0) : fd_(fd), limit_(limit) {}
     std::ptrdiff_t Read(char* buffer, std::size_t size) override;
 
 private:
     int fd_;
+    std::uint64_t limit_;
+    std::uint64_t read_ = 0;
 };
 
 // Bytes in memory, handed out at most `chunk` bytes at a time (to try the reading across every
@@ -73,7 +77,7 @@ struct Strategy {
 // line length and MaxCycles whatever the input, and reading stops at the first bad line.
 Strategy ReadStrategy(ByteSource& in);
 Strategy ReadStrategy(std::string_view bytes);
-Strategy ReadStrategyFd(int fd);
+Strategy ReadStrategyFd(int fd, std::uint64_t maxBytes = 0);
 
 // Text from outside (a file name, an argument) made safe for a one-line message: control bytes,
 // invalid UTF-8 and invisible characters as \xNN. An argument is also cut after 40 bytes.
@@ -84,8 +88,10 @@ std::string ArgumentInMessage(std::string_view argument);
 // false with one line for the user in `message`, e.g. "plan.txt: line 3: field 2 (PumpIn): ...".
 // With `header`, the record's header lines too. With `regularOnly`, anything but a regular file
 // (a named pipe, a device, even one swapped in after a look) is refused without waiting on it.
-// With `noFollow`, a symbolic link in the file's place is not followed (ELOOP).
+// With `noFollow`, a symbolic link in the file's place is not followed (ELOOP). With `maxBytes`, a
+// file that holds more (even one that grows while it is read) fails with EFBIG.
 bool LoadStrategy(const std::string& path, std::vector<Decisions>& cycles, std::string& message,
-                  RecordHeader* header = nullptr, bool regularOnly = false, bool noFollow = false);
+                  RecordHeader* header = nullptr, bool regularOnly = false, bool noFollow = false,
+                  std::uint64_t maxBytes = 0);
 
 }  // namespace tarnova

@@ -154,7 +154,7 @@ void PlayStrategies(std::vector<SummaryRow>& rows, std::uint64_t maxBytes, const
                         std::to_string(maxBytes) + " bytes";
             continue;
         }
-        if (!LoadStrategy(row.file, row.cycles, row.error, &row.header, true, row.inFolder)) continue;
+        if (!LoadStrategy(row.file, row.cycles, row.error, &row.header, true, row.inFolder, maxBytes)) continue;
         row.error.clear();
         row.result = RecordGame(row.cycles, false);
     }

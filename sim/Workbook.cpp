@@ -96,6 +96,7 @@ std::string WriteGamesWorkbook(const std::vector<SummaryRow>& rows, const std::s
     lxw_format* money = workbook_add_format(workbook);
     format_set_num_format(money, "0.00");
 
+    errno = 0;
     lxw_error error = LXW_NO_ERROR;
     auto keep = [&](lxw_error e) {
         if (error == LXW_NO_ERROR) error = e;
@@ -143,7 +144,10 @@ std::string WriteGamesWorkbook(const std::vector<SummaryRow>& rows, const std::s
 
     const lxw_error closed = workbook_close(workbook);
     if (error == LXW_NO_ERROR) error = closed;
-    if (error != LXW_NO_ERROR) return shown + ": cannot make the workbook: " + lxw_strerror(error);
+    // libxlsxwriter's own words name its internals; the system's reason says more to a teacher.
+    if (error != LXW_NO_ERROR)
+        return shown + ": cannot make the workbook: " +
+               (errno != 0 ? std::strerror(errno) : "its temporary copy cannot be written");
 
     std::string bytes;
     if (io::ReadWholeFile(file.c_str(), MaxWorkbookBytes, bytes) != io::ReadStatus::Ok)

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QDateEdit>
 #include <QDirIterator>
 #include <QLineEdit>
@@ -147,6 +148,11 @@ private slots:
     void exportRefused_data();
     void exportRefused();
     void reloadClearsChart();
+    void namesShownAsWritten_data();
+    void namesShownAsWritten();
+    void printIntoFile_data();
+    void printIntoFile();
+    void readingIsBounded();
     void searchStoppedKeepsBest();
     void remembersFolders();
     void classFolderUntouched();
@@ -538,6 +544,85 @@ void tst_LabWindow::reloadClearsChart() {
     QCOMPARE(w.ChartedRows().size(), std::size_t(0));
     for (int row = 0; row < w.Model().rowCount(); ++row)
         QVERIFY(!w.Model().index(row, GamesModel::PlayerColumn).data(Qt::DecorationRole).isValid());
+}
+
+void tst_LabWindow::namesShownAsWritten_data() {
+    QTest::addColumn<QString>("name");   // the player's name in the record
+    QTest::addColumn<QString>("shown");  // as the table and the chart show it
+    QTest::newRow("markup") << "<b>Анна</b> <img src=/nowhere>" << "<b>Анна</b> <img src=/nowhere>";
+    QTest::newRow("zero-width space") << QString::fromUtf8("x\u200Bb") << "x\\xe2\\x80\\x8bb";
+    QTest::newRow("backslash") << "C:\\Users" << "C:\\\\Users";  // written \\ as messages write it
+}
+
+void tst_LabWindow::namesShownAsWritten() {
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    // A name is text, never markup, and is made printable once: the table and the chart agree.
+    const QString folder = home_.path() + "/names/" + QTest::currentDataTag();
+    Write(folder + "/game.txt", "# name: " + name.toStdString() + "\n0 0 0 0 3\n");
+    Write(folder + "/<i>broken</i>.txt", "1 2\n");
+    GamesModel model;
+    model.SetGames(LoadGames({folder}));
+    QCOMPARE(model.rowCount(), 2);
+    const int game = model.Game(0).played() ? 0 : 1;
+    QCOMPARE(model.index(game, GamesModel::PlayerColumn).data().toString(), shown);
+    const QString tip = model.index(1 - game, GamesModel::NoteColumn).data(Qt::ToolTipRole).toString();
+    QVERIFY2(tip.contains("&lt;i&gt;broken&lt;/i&gt;") && !tip.contains("<i>"), qPrintable(tip));
+
+    LabWindow w;
+    QSignalSpy loaded(&w, &LabWindow::Loaded);
+    w.OpenFolders({folder});
+    QVERIFY(loaded.wait(20000));
+    Select(w, {0, 1});
+    QVERIFY(w.Chart().Drawing());
+    QVERIFY2(w.Chart().Drawing()->Title().startsWith(shown + ":"), qPrintable(w.Chart().Drawing()->Title()));
+    for (const QLabel* label : w.findChildren<QLabel*>())
+        if (label->text().startsWith(QStringLiteral("Папки:"))) QCOMPARE(label->textFormat(), Qt::PlainText);
+}
+
+void tst_LabWindow::printIntoFile_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("a new file") << "exports/printed-new.pdf" << true;
+    QTest::newRow("a name without .pdf") << "exports/printout" << true;
+    QTest::newRow("a device that is always full") << "/dev/full" << false;
+    QTest::newRow("into the class folder") << "7b/printed.pdf" << false;
+}
+
+void tst_LabWindow::printIntoFile() {
+    QFETCH(QString, file);
+    QFETCH(bool, ok);
+    // Printed into a file, the chart is a PDF written whole or not at all; a failure is told.
+    LabWindow& w = Opened();
+    Select(w, {RowOf(w, "bob")});
+    const QString path = file.startsWith('/') ? file : home_.path() + "/" + file;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    const QString error = w.Print(printer);
+    QCOMPARE(error.isEmpty(), ok);
+    if (!ok) {
+        QVERIFY(!file.startsWith("7b") || !QFileInfo::exists(path));
+        return;
+    }
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral("pdfinfo"), {path});
+    QVERIFY(pdfinfo.waitForFinished(30000));
+    QCOMPARE(pdfinfo.exitCode(), 0);
+    QVERIFY(QString::fromUtf8(pdfinfo.readAllStandardOutput()).contains(QRegularExpression("(?m)^Pages:\\s+1$")));
+}
+
+void tst_LabWindow::readingIsBounded() {
+    // A file is read no further than the bound, even one that grows past it while it is read.
+    const QString path = home_.path() + "/bounded.txt";
+    Write(path, "0 0 0 0 3\n0 0 0 0 3\n0 0 0 0 3\n");
+    std::vector<tarnova::Decisions> cycles;
+    std::string message;
+    QVERIFY(!tarnova::LoadStrategy(path.toStdString(), cycles, message, nullptr, true, false, 16));
+    QVERIFY2(RussianMessage(message).endsWith(QStringLiteral("не читается: файл больше, чем разрешено")),
+             message.c_str());
+    QVERIFY(tarnova::LoadStrategy(path.toStdString(), cycles, message, nullptr, true, false, 30));
+    QCOMPARE(cycles.size(), std::size_t(3));
 }
 
 void tst_LabWindow::remembersFolders() {
