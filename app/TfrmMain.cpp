@@ -10,6 +10,7 @@
 #include "app/Forms.h"
 #include "app/Settings.h"
 #include "app/Zoom.h"
+#include "ui/Accessible.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
 #include "ui/TForm.h"
@@ -83,7 +84,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     lblDate->setFont(ui::Font(Face::Impact, 16));
     Bevel4 = new TBevel(client, TBevel::Shape::Frame, TBevel::Style::Lowered);
     place(Bevel4, "Bevel4", QRect(40, 8, 65, 25));
-    lblMonth = new QLabel(QStringLiteral("июня"), client);
+    lblMonth = new ui::QuietLabel(QStringLiteral("июня"), client);
     place(lblMonth, "lblMonth", QRect(48, 8, 49, 23));
     lblMonth->setAlignment(Qt::AlignCenter);
     lblMonth->setFont(ui::Font(Face::Impact, 19));
@@ -95,6 +96,13 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     btnZoomOut =
         ui::SpeedButton(client, QStringLiteral("zoom_out"), QStringLiteral("Уменьшение окна"));
     place(btnZoomOut, "btnZoomOut", QRect(145, 8, 25, 25));
+
+    // What a screen reader says: the date as one "1 июня" on the day's label (the month beside it
+    // only repeats it), the lake as a picture, the magnifiers by what they do.
+    ui::Describe(Image1, QStringLiteral("Картинка: озеро, на берегах завод, фабрика, база отдыха "
+                                        "и ботанический сад"));
+    ui::Describe(btnZoomIn, QStringLiteral("Увеличить окно"), QStringLiteral("Увеличение окна, Ctrl+I"));
+    ui::Describe(btnZoomOut, QStringLiteral("Уменьшить окно"), QStringLiteral("Уменьшение окна, Ctrl+O"));
 
     // Tab order of the command buttons.
     const QList<QPushButton*> buttons = CommandButtons();
@@ -150,6 +158,7 @@ void TfrmMain::BuildMenu() {
 
     miHelp = bar->addMenu(QStringLiteral("&?"));
     miHelp->setObjectName(QStringLiteral("miHelp"));
+    ui::NameMenuTitle(miHelp, QStringLiteral("Справка"));
     miHelpText = AddItem(miHelp, QStringLiteral("&Руководство пользователя"),
                          QKeySequence(Qt::CTRL | Qt::Key_H), &TfrmMain::miHelpTextClick);
     miHelp->addSeparator()->setObjectName(QStringLiteral("N1"));
@@ -242,6 +251,7 @@ void TfrmMain::ShowDate() {
     const tarnova::CalendarDate date = tarnova::DateOf(Game.DayNo);
     lblDate->setText(QString::number(date.day));
     lblMonth->setText(date.july ? QStringLiteral("июля") : QStringLiteral("июня"));
+    ui::Describe(lblDate, lblDate->text() + QLatin1Char(' ') + lblMonth->text());
 }
 
 void TfrmMain::SetCommandsEnabled(bool on) {
@@ -253,7 +263,11 @@ void TfrmMain::SetCommandsEnabled(bool on) {
 
 void TfrmMain::btnGoClick() {
     Runner.StartCycle();
+    // The commands go grey for the cycle and cannot keep the keyboard; it waits on the date, which
+    // a screen reader then says day by day, and comes back where it was when the cycle ends.
+    focusBeforeCycle = focusWidget();
     SetCommandsEnabled(false);
+    lblDate->setFocus(Qt::OtherFocusReason);
     tmrDays->start();
 }
 
@@ -261,6 +275,17 @@ void TfrmMain::EndCycle() {
     tmrDays->stop();
     if (ShowReport_) ShowReportForm();
     SetCommandsEnabled(true);
+    RestoreFocus(focusBeforeCycle);
+}
+
+void TfrmMain::RestoreFocus(QWidget* before) {
+    const bool usable = before && before != lblDate && before->window() == this &&
+                        before->isEnabled() && before->isVisible() &&
+                        before->focusPolicy() != Qt::NoFocus;
+    QWidget* target = usable ? before : btnOtchet;
+    // While a cycle runs the commands are grey: the date keeps the keyboard.
+    if (!target->isEnabled()) target = lblDate;
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmMain::SetTimerEnabled(bool on) {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -86,6 +87,11 @@ public:
     bool CloseGame() override { return close(); }
     void GuideMissing() override { miHelpText->setEnabled(false); }
 
+    // Gives the keyboard back to `before` (the control that had it before a cycle or a zoom step)
+    // when that is a usable control of this window, else to "ОТЧЕТ"; while a cycle runs, to the
+    // date.
+    void RestoreFocus(QWidget* before);
+
     // Reads the settings file and applies it (interval, zoom).
     void LoadSettings();
 
@@ -125,6 +131,7 @@ private:
                      void (TfrmMain::*handler)());
 
     QWidget* client = nullptr;
+    QPointer<QWidget> focusBeforeCycle;
     bool centerOnShow = true;
     bool shownBefore = false;
 };

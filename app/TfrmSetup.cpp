@@ -4,8 +4,14 @@
 
 #include "app/Settings.h"
 #include "app/TfrmMain.h"
+#include "ui/Accessible.h"
 #include "ui/MessageBox.h"
 #include "ui/Widgets.h"
+
+QString SecondsText(int quarters) {
+    // Quarter seconds as the game writes numbers: "0 с", "0.25 с", "1.5 с", "3 с".
+    return QString::number(quarters / 4.0, 'g', 3) + QStringLiteral(" с");
+}
 
 TfrmSetup::TfrmSetup(TfrmMain* main)
     : ui::TForm(main, QStringLiteral("Настройка"), QSize(297, 178)), main(main) {
@@ -34,7 +40,8 @@ TfrmSetup::TfrmSetup(TfrmMain* main)
 
     // Whole seconds under positions 0, 4, 8 and 12.
     auto scale = [this](const QString& text, int left) {
-        auto* l = new QLabel(text, this);
+        // The slider itself tells screen readers its seconds.
+        auto* l = new ui::QuietLabel(text, this);
         l->setGeometry(left, 109, 15, 13);
         return l;
     };
@@ -49,6 +56,15 @@ TfrmSetup::TfrmSetup(TfrmMain* main)
     btnCancel = ui::CancelButton(this);
     btnCancel->setGeometry(216, 144, 75, 25);
     setCancelButton(btnCancel);
+
+    // The slider tells a screen reader its position in seconds, as the scale under it does: in its
+    // description, which screen readers say after the position and again whenever it changes.
+    ui::TieLabel(Label1, tbTick);
+    const auto speakSeconds = [this](int position) {
+        ui::Describe(tbTick, QStringLiteral("Длительность суток в цикле"), SecondsText(position));
+    };
+    speakSeconds(tbTick->value());
+    connect(tbTick, &QSlider::valueChanged, this, speakSeconds);
 
     setTabOrder(chbOtchet, tbTick);
     setTabOrder(tbTick, btnOk);

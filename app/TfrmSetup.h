@@ -14,6 +14,9 @@ class TBevel;
 
 class TfrmMain;
 
+// A day of `quarters` quarter seconds in seconds as the game writes numbers: "0.25 с", "1.5 с".
+QString SecondsText(int quarters);
+
 class TfrmSetup : public ui::TForm {
     Q_OBJECT
 public:

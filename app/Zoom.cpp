@@ -5,6 +5,8 @@
 #include "app/TfrmMain.h"
 #include "ui/Widgets.h"
 
+#include <QPointer>
+
 namespace Zoom {
 
 namespace {
@@ -35,6 +37,8 @@ void FollowLevel(TfrmMain& f) {
 void Step(TfrmMain& f, int step) {
     const int level = f.ZoomLevel + step;
     if (level < 0 || level > MaxLevel) return;
+    // Hiding the window takes the keyboard from it; it goes back where it was.
+    const QPointer<QWidget> focused = f.focusWidget();
     f.hide();
     f.ZoomLevel = level;
     Resize(f, step);
@@ -42,6 +46,7 @@ void Step(TfrmMain& f, int step) {
     f.raise();
     f.activateWindow();
     FollowLevel(f);
+    f.RestoreFocus(focused);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "ui/Accessible.h"
 #include "ui/Fonts.h"
 #include "ui/Widgets.h"
 
@@ -21,6 +22,7 @@ TAboutForm::TAboutForm(QWidget* parent)
     Image2 = new ui::TSvgImage(this, QStringLiteral(":/assets/about.svg"));
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setGeometry(12, 12, 300, 200);
+    ui::Describe(Image2, QStringLiteral("Картинка: берег озера с названием игры «Тарнова»"));
 
     Bevel1 = new ui::TBevel(this, ui::TBevel::Shape::Frame, ui::TBevel::Style::Lowered);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
@@ -32,6 +34,8 @@ TAboutForm::TAboutForm(QWidget* parent)
     Label1->setGeometry(156, 172, 146, 13);
     Label1->setFont(ui::Font(ui::Face::MsSansSerif, 11, true));
     ui::SetTextColour(Label1, ui::clAqua);
+
+    setAccessibleDescription(Label1->text());
 
     connect(btnOK, &QPushButton::clicked, this, &TAboutForm::accept);
 }

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "dialogs/GameWindow.h"
+#include "ui/Accessible.h"
 #include "ui/Fonts.h"
 #include "ui/Widgets.h"
 
@@ -37,6 +38,9 @@ TExitForm::TExitForm(QWidget* parent, GameWindow* game)
     Label1->setGeometry(16, 9, 196, 29);
     Label1->setFont(ui::Font(ui::Face::Arial, 24, true));
     ui::SetTextColour(Label1, QColor(255, 255, 0));
+
+    // The box has no title bar: its question is what a screen reader says as it opens.
+    setAccessibleDescription(Label1->text());
 
     // The window's only frame, over the whole client area.
     Bevel1 = new ui::TBevel(this, ui::TBevel::Shape::Frame, ui::TBevel::Style::Raised);

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "model/Lake.h"
+#include "ui/Accessible.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
 #include "ui/Widgets.h"
@@ -160,6 +161,19 @@ TInputForm::TInputForm(QWidget* parent)
     }
     Edit6->setPalette(hintPal);
     Edit6->setGeometry(16, 144, 377, 21);
+
+    // Each field is named by its label, which is tied to it, and described by its range; the
+    // buttons by their hints.
+    QLabel* const labels[5] = {Label1, Label2, Label3, Label4, Label5};
+    for (int i = 0; i < 5; ++i) {
+        QString name = labels[i]->text();
+        if (name.endsWith(QLatin1Char(':'))) name.chop(1);
+        ui::TieLabel(labels[i], Field(i));
+        ui::Describe(Field(i), name, FieldHint(i));
+    }
+    ui::Describe(Edit6, QStringLiteral("Подсказка"));
+    ui::Describe(btnOk, btnOk->text(), QString::fromUtf8(HintOk));
+    ui::Describe(btnCancel, btnCancel->text(), QString::fromUtf8(HintCancel));
 
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, Edit3);

@@ -12,6 +12,7 @@
 #include <QTextEdit>
 
 #include "model/GameState.h"
+#include "ui/Accessible.h"
 #include "ui/Fonts.h"
 #include "ui/Widgets.h"
 
@@ -121,6 +122,8 @@ TMarkForm::TMarkForm(QWidget* parent)
     Label1->setFont(ui::Font(Face::MsSansSerif, 16, true));
     ui::SetTextColour(Label1, ui::clRed);
 
+    ui::Describe(Memo1, QStringLiteral("Итог игры"));
+
     connect(btnNewGame, &QPushButton::clicked, this, &TMarkForm::accept);
 }
 
@@ -155,6 +158,13 @@ void TMarkForm::ShowGrade(int PenaltyPoints) {
     for (const QString& line : GradeLines(grade, PenaltyPoints)) AddLine(line);
     if (grade != 0) Label1->setText(QStringLiteral("Оценка: ") + QString::number(grade));
     Memo1->moveCursor(QTextCursor::Start);
+
+    // The grade with its penalty points, and the whole verdict as the window's description, which
+    // a screen reader says as the window opens.
+    const QString points = QStringLiteral("Штрафных баллов: ") + QString::number(PenaltyPoints);
+    ui::Describe(Label1, Label1->text(), points);
+    setAccessibleDescription(MemoLines().join(QLatin1Char(' ')) + QLatin1Char(' ') + Label1->text() +
+                             QStringLiteral(". ") + points + QLatin1Char('.'));
 
     // The first control in the tab order has the keyboard at every showing.
     btnNewGame->setFocus();

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "ui/Accessible.h"
 #include "ui/Fonts.h"
 #include "ui/Widgets.h"
 
@@ -35,6 +36,7 @@ TNoMoneyForm::TNoMoneyForm(QWidget* parent)
     Image1 = new ui::TSvgImage(this, QStringLiteral(":/assets/coins.svg"));
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(16, 16, 81, 81);
+    ui::Describe(Image1, QStringLiteral("Картинка: перечеркнутая горка монет"));
 
     Bevel1 = new ui::TBevel(this, ui::TBevel::Shape::Frame, ui::TBevel::Style::Raised);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
@@ -50,6 +52,9 @@ TNoMoneyForm::TNoMoneyForm(QWidget* parent)
                           QStringLiteral("В оставшиеся дни экологическая система будет развиваться "
                                          "без управления с Вашей стороны."),
                           QRect(120, 80, 209, 100), ui::Font(Face::MsSansSerif, 16), ui::clBlue);
+
+    // A screen reader says both texts as the notice opens.
+    setAccessibleDescription(Label1->text() + QStringLiteral(". ") + Label2->text());
 
     // OK, Enter and the close box all just close the notice; nobody reads the result.
     connect(btnOk, &QPushButton::clicked, this, &TNoMoneyForm::accept);

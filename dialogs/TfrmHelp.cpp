@@ -7,6 +7,7 @@
 
 #include "dialogs/GuideFile.h"
 #include "dialogs/GameWindow.h"
+#include "ui/Accessible.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
 #include "ui/Widgets.h"
@@ -27,6 +28,10 @@ TfrmHelp::TfrmHelp(QWidget* parent, GameWindow* game)
     memText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memText->setFont(ui::Font(ui::Face::CourierNew, 13));
     ui::SetTextColour(memText, ui::clBlack);
+    // Read-only, but with a caret that the arrow keys move, so that a screen reader can read the
+    // guide line by line and word by word.
+    memText->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    ui::Describe(memText, QStringLiteral("Руководство пользователя"));
 
     // The text box fills the client area and follows the window's size.
     auto* layout = new QVBoxLayout(this);

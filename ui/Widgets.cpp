@@ -3,6 +3,7 @@
 #include "ui/Widgets.h"
 
 #include <QAbstractScrollArea>
+#include <QEvent>
 #include <QApplication>
 #include <QLineEdit>
 #include <QIconEngine>
@@ -13,6 +14,9 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QSvgRenderer>
+
+#include "ui/Accessible.h"
+#include "ui/Contrast.h"
 
 namespace ui {
 
@@ -125,7 +129,9 @@ QSvgRenderer* SharedSvg(const QString& resource) {
 }  // namespace
 
 TSvgImage::TSvgImage(QWidget* parent, const QString& resource)
-    : QWidget(parent), resource(resource) {}
+    : QWidget(parent), resource(resource) {
+    InstallAccessibleFactory();  // a picture answers screen readers as one
+}
 
 bool TSvgImage::isValid() const { return SharedSvg(resource)->isValid(); }
 
@@ -328,12 +334,43 @@ QPalette::ColorRole TextRole(const QWidget* w) {
                : QPalette::WindowText;
 }
 
+
+// The colour a widget's text was designed in; the colour it is drawn in follows from it and from
+// the palette (see SetTextColour).
+const char* const DesignedColour = "tarnova-designed-colour";
+
+// Draws the text in its designed colour on the game's own palette, and in the nearest readable
+// colour on any other.
+void DrawTextReadably(QWidget* w) {
+    const QColor designed = w->property(DesignedColour).value<QColor>();
+    const QColor wanted = DesignPalette() ? designed : ReadableOn(designed, BackgroundBehind(w));
+    if (w->palette().color(TextRole(w)) == wanted && w->palette().isBrushSet(QPalette::Active, TextRole(w)))
+        return;
+    QPalette pal = w->palette();
+    pal.setColor(TextRole(w), wanted);
+    w->setPalette(pal);
+}
+
+// Looks at the text colour again whenever a widget's palette changes: when the desktop's palette
+// changes, or the window's background.
+class ReadableText : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::PaletteChange)
+            if (auto* w = qobject_cast<QWidget*>(watched)) DrawTextReadably(w);
+        return false;
+    }
+};
+
 }  // namespace
 
 void SetTextColour(QWidget* w, const QColor& colour) {
-    QPalette pal = w->palette();
-    pal.setColor(TextRole(w), colour);
-    w->setPalette(pal);
+    static QPointer<ReadableText> watcher;
+    if (!watcher) watcher = new ReadableText(qApp);
+    if (!w->property(DesignedColour).isValid()) w->installEventFilter(watcher);
+    w->setProperty(DesignedColour, colour);
+    DrawTextReadably(w);
 }
 
 QColor TextColour(const QWidget* w) { return w->palette().color(TextRole(w)); }

@@ -4,6 +4,7 @@
 
 #include "model/GameState.h"
 #include "views/ViewParts.h"
+#include "ui/Accessible.h"
 #include "ui/Fonts.h"
 
 using ui::Face;
@@ -42,6 +43,7 @@ TMeteoForm::TMeteoForm(QWidget* parent) : ui::TForm(parent, Caption, QSize(287, 
     Image1 = new ui::TSvgImage(Panel1, QStringLiteral(":/assets/weather.svg"));
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(32, 8, 122, 68);
+    ui::Describe(Image1, QStringLiteral("Картинка: солнце за тучей, дождь"));
 
     btnOk = ui::OkButton(Panel1);
     btnOk->setGeometry(104, 224, 75, 25);
@@ -59,12 +61,20 @@ TMeteoForm::TMeteoForm(QWidget* parent) : ui::TForm(parent, Caption, QSize(287, 
 void TMeteoForm::FillForecast(int Decade) {
     Q_ASSERT(Decade >= 0 && Decade < tarnova::DecadeCount);
     const tarnova::MeteoRow& row = tarnova::MeteoTable[Decade];
-    using views::FitText;
-    FitText(lblAir, QString::number(row.AirTemp) + Degrees);
-    FitText(lblWater, QString::number(row.WaterTemp) + Degrees);
-    FitText(lblOsad, QString::number(row.Precipitation) + Millimetres);
-    FitText(lblDavl, QString::number(row.Pressure) + Millimetres);
-    FitText(lblWind, QString::number(row.Wind) + MetresPerSecond);
+    const QString texts[5] = {QString::number(row.AirTemp) + Degrees,
+                              QString::number(row.WaterTemp) + Degrees,
+                              QString::number(row.Precipitation) + Millimetres,
+                              QString::number(row.Pressure) + Millimetres,
+                              QString::number(row.Wind) + MetresPerSecond};
+    QLabel* const heads[5] = {Label1, Label2, Label3, Label4, Label5};
+    QLabel* const values[5] = {lblAir, lblWater, lblOsad, lblDavl, lblWind};
+    QStringList spoken;
+    for (int i = 0; i < 5; ++i) {
+        views::FitValue(heads[i], values[i], texts[i]);
+        spoken << values[i]->accessibleName();
+    }
+    // What a screen reader says as the forecast opens.
+    setAccessibleDescription(spoken.join(QStringLiteral(". ")) + QLatin1Char('.'));
 }
 
 void TMeteoForm::ShowForecast(int Decade) {

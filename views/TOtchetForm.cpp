@@ -4,6 +4,7 @@
 
 #include "views/NumberText.h"
 #include "views/ViewParts.h"
+#include "ui/Accessible.h"
 #include "ui/Fonts.h"
 
 using ui::Face;
@@ -28,6 +29,7 @@ const QString July = QStringLiteral(" июля");
 const QString Hryvnia = QStringLiteral(" грн  ");
 const QString Kopeck = QStringLiteral(" коп");
 const QString Metre = QStringLiteral(" м");
+const QString PerLitre = QStringLiteral(" мг/л");
 
 // The grid of concentrations: the cells' left edges and widths by zone, tops by quantity, and the
 // significant digits each quantity is written with.
@@ -80,21 +82,34 @@ TOtchetForm::TOtchetForm(QWidget* parent) : ui::TForm(parent, Caption, QSize(356
     Bevel7 = views::PlaceBevel(Panel1, "Bevel7", TBevel::Shape::TopLine, line, QRect(15, 200, 321, 9));
 
     cells = views::MakeCellGrid(Panel1, CellLeft, CellWidth, CellTop, CellHeight, grid, ui::clBlue);
+
+    // Every heading is tied to what it heads: the grid's title to the grid, the row and column
+    // heads to the first cell of theirs (each cell's own name says its row and column). A screen
+    // reader then says the window's description as it opens, not a loose heading.
+    ui::TieLabel(Label4, Bevel1);
+    views::TieGridHeads({Label8, Label9, Label10}, {Label11, Label12, Label13}, cells);
 }
 
 void TOtchetForm::FillReport(const tarnova::GameState& g) {
-    using views::FitText;
     using views::NumberText;
     const tarnova::CalendarDate date = tarnova::DateOf(g.DayNo);
-    FitText(Label5, QString::number(date.day) + (date.july ? July : June));
-    FitText(Label6, QString::number(g.MoneyGrn) + Hryvnia + QString::number(g.MoneyKop) + Kopeck);
-    FitText(Label7, NumberText(g.WaterLevel, 4) + Metre);
+    const QString dateText = QString::number(date.day) + (date.july ? July : June);
+    const QString moneyText = QString::number(g.MoneyGrn) + Hryvnia + QString::number(g.MoneyKop) + Kopeck;
+    const QString levelText = NumberText(g.WaterLevel, 4) + Metre;
+    views::FitValue(Label1, Label5, dateText);
+    views::FitValue(Label2, Label6, moneyText);
+    views::FitValue(Label3, Label7, levelText);
 
-    // The colours follow the very tests by which a July day earns a penalty point.
+    // The colours follow the very tests by which a July day earns a penalty point. A screen
+    // reader hears the same verdict in words, with the limit.
+    const QLabel* const rowHeads[3] = {Label8, Label9, Label10};
+    const QLabel* const zoneHeads[3] = {Label11, Label12, Label13};
+    QStringList breaches;
     for (int zone = 0; zone < 3; ++zone) {
         const tarnova::ZoneQuality& q = g.Zones[zone];
         const tarnova::LimitRow& limit = tarnova::ZoneLimits[zone];
         const float values[3] = {q.Oxygen, q.Organic, q.Inorganic};
+        const float limits[3] = {limit.MinOxygen, limit.MaxOrganic, limit.MaxInorganic};
         const bool broken[3] = {tarnova::OxygenBreaks(q.Oxygen, limit),
                                 tarnova::OrganicBreaks(q.Organic, limit),
                                 tarnova::InorganicBreaks(q.Inorganic, limit)};
@@ -103,8 +118,31 @@ void TOtchetForm::FillReport(const tarnova::GameState& g) {
         for (int row = 0; row < 3; ++row) {
             ui::SetTextColour(cells[zone][row], broken[row] ? ui::clRed : ui::clBlue);
             cells[zone][row]->setText(texts[row]);
+            // Oxygen has a least value, the other two a greatest.
+            const QString verdict = row == 0 ? (broken[row] ? QStringLiteral("ниже предела ")
+                                                            : QStringLiteral("не ниже предела "))
+                                             : (broken[row] ? QStringLiteral("выше предела ")
+                                                            : QStringLiteral("не выше предела "));
+            const QString what = views::HeadWord(rowHeads[row]) + QStringLiteral(", зона ") +
+                                 zoneHeads[zone]->text();
+            const QString limitText = NumberText(limits[row], CellDigits[row]);
+            ui::Describe(cells[zone][row], what + QStringLiteral(": ") + texts[row] + PerLitre +
+                                               QStringLiteral(", ") + verdict + limitText);
+            if (broken[row])
+                breaches << what + QStringLiteral(": ") + texts[row] + PerLitre +
+                                QStringLiteral(", ") + verdict + limitText;
         }
     }
+
+    // What a screen reader says as the report opens: the date, the money, the level and every
+    // broken limit.
+    QString summary = Label1->text() + QLatin1Char(' ') + dateText + QStringLiteral(". ") +
+                      Label2->text() + QLatin1Char(' ') + moneyText + QStringLiteral(". ") +
+                      Label3->text() + QLatin1Char(' ') + levelText + QStringLiteral(". ");
+    summary += breaches.isEmpty() ? QStringLiteral("Все пределы соблюдены.")
+                                  : QStringLiteral("Нарушены пределы: ") +
+                                        breaches.join(QStringLiteral("; ")) + QLatin1Char('.');
+    setAccessibleDescription(summary);
 }
 
 void TOtchetForm::ShowReport(const tarnova::GameState& g, tarnova::GameHost& host) {

@@ -4,6 +4,7 @@
 
 #include "model/GameState.h"
 #include "views/ViewParts.h"
+#include "ui/Accessible.h"
 #include "ui/Fonts.h"
 
 using ui::Face;
@@ -29,6 +30,12 @@ constexpr int CellWidth[4] = {65, 65, 89, 113};
 constexpr int CellTop[3] = {72, 96, 120};
 constexpr int CellHeight = 13;
 constexpr int GridWidth = 529;
+
+// The rows as a screen reader says them: the quantity, then the unit after the figure.
+const QString RowWords[3] = {QStringLiteral("объем воды"), QStringLiteral("органика"),
+                             QStringLiteral("неорганика")};
+const QString RowUnits[3] = {QStringLiteral(" м.куб"), QStringLiteral(" мг/л"),
+                             QStringLiteral(" мг/л")};
 
 }  // namespace
 
@@ -80,17 +87,41 @@ TSbrosForm::TSbrosForm(QWidget* parent) : ui::TForm(parent, Caption, QSize(566, 
     // The garden only takes water: its organics and inorganics places stay empty.
     lbl41 = views::CellLabel(Panel1, "lbl41", QRect(CellLeft[3], CellTop[0], CellWidth[3], CellHeight),
                              grid, ui::clBlue);
+
+    // Every heading is tied to what it heads (see the report), so that a screen reader says the
+    // window's description as it opens.
+    ui::TieLabel(Label1, Bevel1);
+    views::TieGridHeads({Label2, Label3, Label4}, {Label5, Label6, Label7}, cells);
+    ui::TieLabel(Label8, lbl41);
 }
 
 void TSbrosForm::FillForecast(int Decade) {
     Q_ASSERT(Decade >= 0 && Decade < tarnova::DecadeCount);
+    // Each cell is named by its column and row, "Завод, органика: 100 мг/л"; the window's
+    // description, which a screen reader says as it opens, has every figure by column.
+    const QString columns[4] = {PlantHead, FactoryHead, ResortHead, GardenHead};
+    const auto name = [&](QLabel* cell, int column, int row, const QString& text) {
+        cell->setText(text);
+        ui::Describe(cell, columns[column] + QStringLiteral(", ") + RowWords[row] +
+                               QStringLiteral(": ") + text + RowUnits[row]);
+    };
+    QStringList spoken;
     for (int column = 0; column < 3; ++column) {
         const tarnova::DischargeRow& d = (*tarnova::ZoneDischarge[column])[Decade];
-        cells[column][0]->setText(QString::number(d.Volume));
-        cells[column][1]->setText(QString::number(d.Organic));
-        cells[column][2]->setText(QString::number(d.Inorganic));
+        const QString texts[3] = {QString::number(d.Volume), QString::number(d.Organic),
+                                  QString::number(d.Inorganic)};
+        QStringList parts;
+        for (int row = 0; row < 3; ++row) {
+            name(cells[column][row], column, row, texts[row]);
+            parts << RowWords[row] + QLatin1Char(' ') + texts[row] + RowUnits[row];
+        }
+        spoken << columns[column] + QStringLiteral(": ") + parts.join(QStringLiteral(", "));
     }
-    lbl41->setText(QString::number(tarnova::GardenIntake[Decade]));
+    const QString garden = QString::number(tarnova::GardenIntake[Decade]);
+    name(lbl41, 3, 0, garden);
+    spoken << GardenHead + QStringLiteral(": ") + RowWords[0] + QLatin1Char(' ') + garden + RowUnits[0];
+    setAccessibleDescription(Title + QLatin1Char(' ') + spoken.join(QStringLiteral(". ")) +
+                             QLatin1Char('.'));
 }
 
 void TSbrosForm::ShowForecast(int Decade) {

@@ -2,6 +2,8 @@
 
 #include "views/ViewParts.h"
 
+#include "ui/Accessible.h"
+
 
 namespace views {
 
@@ -20,6 +22,26 @@ QLabel* AutoLabel(QWidget* parent, const char* name, const QString& text, QPoint
 void FitText(QLabel* label, const QString& text) {
     label->setText(text);
     label->adjustSize();
+}
+
+void FitValue(QLabel* heading, QLabel* value, const QString& text) {
+    FitText(value, text);
+    ui::TieLabel(heading, value);
+    ui::Describe(value, heading->text() + QLatin1Char(' ') + text);
+}
+
+void TieGridHeads(std::initializer_list<QLabel*> rows, std::initializer_list<QLabel*> columns,
+                  const CellGrid& cells) {
+    int row = 0;
+    for (QLabel* head : rows) ui::TieLabel(head, cells[0][std::size_t(row++)]);
+    int column = 0;
+    for (QLabel* head : columns) ui::TieLabel(head, cells[std::size_t(column++)][0]);
+}
+
+QString HeadWord(const QLabel* heading) {
+    QString word = heading->text().trimmed();
+    if (word.endsWith(QLatin1Char(':'))) word.chop(1);
+    return word;
 }
 
 QLabel* CellLabel(QWidget* parent, const char* name, QRect rect, const QFont& font,

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <array>
+#include <initializer_list>
 
 #include "ui/Widgets.h"
 
@@ -30,6 +31,17 @@ inline const char* const CellName[3][3] = {
 using CellGrid = std::array<std::array<QLabel*, 3>, 3>;
 CellGrid MakeCellGrid(QWidget* parent, const int left[3], const int width[3], const int top[3],
                       int height, const QFont& font, const QColor& colour);
+
+// Gives an auto-size value label its new text and the name a screen reader speaks: its heading's
+// text and the value, "Дата: 1 июня". The heading is tied to it.
+void FitValue(QLabel* heading, QLabel* value, const QString& text);
+
+// A heading without its closing colon: "Органика:" gives "Органика".
+QString HeadWord(const QLabel* heading);
+
+// Ties the row heads and the column heads of a grid to the first cell of their row or column.
+void TieGridHeads(std::initializer_list<QLabel*> rows, std::initializer_list<QLabel*> columns,
+                  const CellGrid& cells);
 
 // A named bevel at its place.
 ui::TBevel* PlaceBevel(QWidget* parent, const char* name, ui::TBevel::Shape shape,

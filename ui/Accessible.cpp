@@ -1,0 +1,153 @@
+// Screen reader support.
+
+#include "ui/Accessible.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QAction>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QWidget>
+
+#include "ui/Widgets.h"
+
+namespace ui {
+
+namespace {
+
+const char* const TitleNameProperty = "tarnova-title-name";
+
+// A widget that a screen reader is to pass over: it reports itself as not shown.
+class QuietWidget : public QAccessibleWidget {
+public:
+    explicit QuietWidget(QWidget* w) : QAccessibleWidget(w, QAccessible::StaticText) {}
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = true;
+        s.focusable = false;
+        return s;
+    }
+};
+
+// The menu bar's entry for a menu whose caption says little: the same entry, under a name that
+// says what the menu is.
+class NamedMenuTitle : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    explicit NamedMenuTitle(QAction* action) : action(action) {}
+
+    bool isValid() const override { return action && Bar(); }
+    QObject* object() const override { return action; }
+    QWindow* window() const override {
+        QMenuBar* bar = Bar();
+        return bar ? bar->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(Bar());
+    }
+    int childCount() const override { return action && action->menu() ? 1 : 0; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 && childCount() ? QAccessible::queryAccessibleInterface(action->menu())
+                                          : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child && action && child->object() == action->menu() ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        if (!action) return {};
+        if (t == QAccessible::Name) return action->property(TitleNameProperty).toString();
+        if (t == QAccessible::Accelerator) {
+            const QKeySequence mnemonic = QKeySequence::mnemonic(action->text());
+            return mnemonic.toString(QKeySequence::NativeText);
+        }
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        QMenuBar* bar = Bar();
+        if (!bar) return {};
+        const QRect r = bar->actionGeometry(action);
+        return QRect(bar->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::MenuItem; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        QMenuBar* bar = Bar();
+        if (!action || !bar) {
+            s.invalid = true;
+            return s;
+        }
+        s.focusable = true;
+        s.disabled = !action->isEnabled();
+        s.invisible = !action->isVisible() || !bar->isVisible();
+        s.focused = bar->activeAction() == action;
+        s.hasPopup = action->menu() != nullptr;
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                 : nullptr;
+    }
+
+    QStringList actionNames() const override {
+        return action && action->isEnabled() ? QStringList{showMenuAction()} : QStringList{};
+    }
+    void doAction(const QString& name) override {
+        QMenuBar* bar = Bar();
+        if (name == showMenuAction() && bar && action->isEnabled()) bar->setActiveAction(action);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QMenuBar* Bar() const {
+        if (!action) return nullptr;
+        for (QObject* o : action->associatedObjects())
+            if (auto* bar = qobject_cast<QMenuBar*>(o)) return bar;
+        return nullptr;
+    }
+
+    QPointer<QAction> action;
+};
+
+QAccessibleInterface* Factory(const QString&, QObject* object) {
+    if (auto* w = qobject_cast<QWidget*>(object)) {
+        if (qobject_cast<QuietLabel*>(w)) return new QuietWidget(w);
+        if (qobject_cast<TSvgImage*>(w)) return new QAccessibleWidget(w, QAccessible::Graphic);
+        return nullptr;
+    }
+    if (auto* a = qobject_cast<QAction*>(object))
+        if (a->property(TitleNameProperty).isValid()) return new NamedMenuTitle(a);
+    return nullptr;
+}
+
+}  // namespace
+
+void InstallAccessibleFactory() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    QAccessible::installFactory(Factory);
+}
+
+void Describe(QWidget* w, const QString& name, const QString& description) {
+    InstallAccessibleFactory();
+    w->setAccessibleName(name);
+    w->setAccessibleDescription(description);
+}
+
+void TieLabel(QLabel* label, QWidget* described) { label->setBuddy(described); }
+
+QuietLabel::QuietLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    InstallAccessibleFactory();
+}
+
+void NameMenuTitle(QMenu* menu, const QString& name) {
+    InstallAccessibleFactory();
+    menu->menuAction()->setProperty(TitleNameProperty, name);
+    menu->setAccessibleName(name);
+}
+
+}  // namespace ui

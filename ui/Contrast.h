@@ -1,0 +1,32 @@
+// Text that stays readable under any palette the desktop gives the program.
+#pragma once
+
+#include <QColor>
+
+class QWidget;
+
+namespace ui {
+
+// The least contrast between a text and its background that the windows allow under a palette
+// other than their own: WCAG 2.1, level AA.
+inline constexpr double MinContrast = 4.5;
+
+// The contrast ratio of two colours as WCAG 2.1 defines it, from 1 (the same) to 21 (black and
+// white).
+double ContrastRatio(const QColor& a, const QColor& b);
+
+// `designed` itself when it stands out from `background` by `ratio` or more; otherwise the
+// colour mixed from it towards white (on a dark background) or black (on a light one) just far
+// enough to reach `ratio`, so that red stays reddish and blue bluish.
+QColor ReadableOn(const QColor& designed, const QColor& background, double ratio = MinContrast);
+
+// True while the program shows the palette its windows were drawn for: the style's own, as a
+// desktop without a theme of its own gives it. Then every colour is kept exactly as designed.
+bool DesignPalette();
+
+// The colour that the background behind `w` is painted in: the base of a text box, else the
+// window colour of the nearest widget that paints its own background (the window, at the
+// latest).
+QColor BackgroundBehind(const QWidget* w);
+
+}  // namespace ui
