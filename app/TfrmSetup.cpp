@@ -28,7 +28,7 @@ TfrmSetup::TfrmSetup(TfrmMain* main)
     Label1 = new QLabel(QStringLiteral("Длительность суток в цикле:"), this);
     Label1->setGeometry(24, 56, 149, 13);
 
-    tbTick = new QSlider(Qt::Horizontal, this);
+    tbTick = new ui::UnitSlider(Qt::Horizontal, 0.25, this);  // a quarter second a position
     tbTick->setObjectName(QStringLiteral("tbTick"));
     tbTick->setGeometry(16, 72, 265, 33);
     tbTick->setRange(0, 12);

@@ -6,6 +6,8 @@
 #include "ui/Widgets.h"
 
 #include <QPointer>
+#include <QApplication>
+#include <QTimer>
 
 namespace Zoom {
 
@@ -32,6 +34,13 @@ void FollowLevel(TfrmMain& f) {
     f.miZoomOut->setEnabled(out);
 }
 
+// Makes the window the active one for Qt's widgets when the window system has it focused.
+void KeepActive(TfrmMain& f) {
+    if (f.isVisible() && !f.isActiveWindow() && f.windowHandle() &&
+        QGuiApplication::focusWindow() == f.windowHandle())
+        QApplication::setActiveWindow(&f);
+}
+
 // One step up (+1) or down (-1); nothing beyond the last level. The window disappears and comes
 // back centred at its new size.
 void Step(TfrmMain& f, int step) {
@@ -47,6 +56,12 @@ void Step(TfrmMain& f, int step) {
     f.activateWindow();
     FollowLevel(f);
     f.RestoreFocus(focused);
+    // Hiding the window made Qt's widgets forget that it is the active window, while the window
+    // system never took the focus from it: with nothing active, no control has the focus in
+    // Qt's eyes and screen readers hear of none. Tell the widgets again, now and once the window
+    // system has answered.
+    KeepActive(f);
+    QTimer::singleShot(0, &f, [&f] { KeepActive(f); });
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cmath>
+
 #include "ui/Widgets.h"
 
 namespace ui {
@@ -30,6 +32,48 @@ public:
         s.focusable = false;
         return s;
     }
+};
+
+// A figure with the headings it stands under.
+class FigureAccessible : public QAccessibleWidget {
+public:
+    explicit FigureAccessible(FigureLabel* w) : QAccessibleWidget(w, QAccessible::StaticText) {}
+    QString text(QAccessible::Text t) const override {
+        const QString s = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && s.isEmpty()) return static_cast<QLabel*>(widget())->text();
+        return s;
+    }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override {
+        auto rels = QAccessibleWidget::relations(match);
+        if (match & QAccessible::Labelled)
+            for (QLabel* heading : static_cast<FigureLabel*>(widget())->Headings())
+                if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(heading))
+                    rels.append({iface, QAccessible::Labelled});
+        return rels;
+    }
+};
+
+// A slider that tells its quantity as its value.
+class UnitSliderAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit UnitSliderAccessible(UnitSlider* w) : QAccessibleWidget(w, QAccessible::Slider) {}
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QVariant currentValue() const override { return Slider()->value() * Slider()->Unit(); }
+    void setCurrentValue(const QVariant& value) override {
+        Slider()->setValue(int(std::lround(value.toDouble() / Slider()->Unit())));
+    }
+    QVariant maximumValue() const override { return Slider()->maximum() * Slider()->Unit(); }
+    QVariant minimumValue() const override { return Slider()->minimum() * Slider()->Unit(); }
+    // Hundredths, so that screen readers that take their decimals from the step say 0.25 and
+    // 1.75 in full.
+    QVariant minimumStepSize() const override { return 0.01; }
+
+private:
+    UnitSlider* Slider() const { return static_cast<UnitSlider*>(widget()); }
 };
 
 // The menu bar's entry for a menu whose caption says little: the same entry, under a name that
@@ -115,6 +159,8 @@ private:
 QAccessibleInterface* Factory(const QString&, QObject* object) {
     if (auto* w = qobject_cast<QWidget*>(object)) {
         if (qobject_cast<QuietLabel*>(w)) return new QuietWidget(w);
+        if (auto* figure = qobject_cast<FigureLabel*>(w)) return new FigureAccessible(figure);
+        if (auto* slider = qobject_cast<UnitSlider*>(w)) return new UnitSliderAccessible(slider);
         if (qobject_cast<TSvgImage*>(w)) return new QAccessibleWidget(w, QAccessible::Graphic);
         return nullptr;
     }
@@ -141,6 +187,25 @@ void Describe(QWidget* w, const QString& name, const QString& description) {
 void TieLabel(QLabel* label, QWidget* described) { label->setBuddy(described); }
 
 QuietLabel::QuietLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    InstallAccessibleFactory();
+}
+
+FigureLabel::FigureLabel(QWidget* parent) : QLabel(parent) { InstallAccessibleFactory(); }
+
+void FigureLabel::SetHeadings(std::initializer_list<QLabel*> list) {
+    headings.clear();
+    for (QLabel* l : list) headings << l;
+}
+
+QList<QLabel*> FigureLabel::Headings() const {
+    QList<QLabel*> list;
+    for (const QPointer<QLabel>& l : headings)
+        if (l) list << l;
+    return list;
+}
+
+UnitSlider::UnitSlider(Qt::Orientation orientation, double unit, QWidget* parent)
+    : QSlider(orientation, parent), unit(unit) {
     InstallAccessibleFactory();
 }
 

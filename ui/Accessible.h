@@ -3,7 +3,12 @@
 #pragma once
 
 #include <QLabel>
+#include <QList>
+#include <QPointer>
+#include <QSlider>
 #include <QString>
+
+#include <initializer_list>
 
 class QAction;
 class QMenu;
@@ -24,6 +29,31 @@ class QuietLabel : public QLabel {
     Q_OBJECT
 public:
     explicit QuietLabel(const QString& text, QWidget* parent);
+};
+
+// A figure in a table: screen readers hear it by its own name (which says its row and column) and
+// know the headings it stands under, so that they never read it as a loose label.
+class FigureLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit FigureLabel(QWidget* parent);
+    void SetHeadings(std::initializer_list<QLabel*> headings);
+    QList<QLabel*> Headings() const;
+
+private:
+    QList<QPointer<QLabel>> headings;
+};
+
+// A slider whose positions stand for a quantity in steps of `unit` (a day's quarter seconds): a
+// screen reader hears the quantity, not the position.
+class UnitSlider : public QSlider {
+    Q_OBJECT
+public:
+    UnitSlider(Qt::Orientation orientation, double unit, QWidget* parent);
+    double Unit() const { return unit; }
+
+private:
+    double unit;
 };
 
 // The name a screen reader speaks for a menu's title in the menu bar, where the caption says

@@ -93,6 +93,7 @@ TSbrosForm::TSbrosForm(QWidget* parent) : ui::TForm(parent, Caption, QSize(566, 
     ui::TieLabel(Label1, Bevel1);
     views::TieGridHeads({Label2, Label3, Label4}, {Label5, Label6, Label7}, cells);
     ui::TieLabel(Label8, lbl41);
+    if (auto* garden = qobject_cast<ui::FigureLabel*>(lbl41)) garden->SetHeadings({Label2, Label8});
 }
 
 void TSbrosForm::FillForecast(int Decade) {

@@ -4,6 +4,8 @@
 
 #include "ui/Accessible.h"
 
+#include <vector>
+
 
 namespace views {
 
@@ -32,10 +34,14 @@ void FitValue(QLabel* heading, QLabel* value, const QString& text) {
 
 void TieGridHeads(std::initializer_list<QLabel*> rows, std::initializer_list<QLabel*> columns,
                   const CellGrid& cells) {
-    int row = 0;
-    for (QLabel* head : rows) ui::TieLabel(head, cells[0][std::size_t(row++)]);
-    int column = 0;
-    for (QLabel* head : columns) ui::TieLabel(head, cells[std::size_t(column++)][0]);
+    const std::vector<QLabel*> rowHeads(rows), columnHeads(columns);
+    for (std::size_t row = 0; row < rowHeads.size(); ++row) ui::TieLabel(rowHeads[row], cells[0][row]);
+    for (std::size_t column = 0; column < columnHeads.size(); ++column)
+        ui::TieLabel(columnHeads[column], cells[column][0]);
+    for (std::size_t column = 0; column < columnHeads.size(); ++column)
+        for (std::size_t row = 0; row < rowHeads.size(); ++row)
+            if (auto* figure = qobject_cast<ui::FigureLabel*>(cells[column][row]))
+                figure->SetHeadings({rowHeads[row], columnHeads[column]});
 }
 
 QString HeadWord(const QLabel* heading) {
@@ -46,7 +52,7 @@ QString HeadWord(const QLabel* heading) {
 
 QLabel* CellLabel(QWidget* parent, const char* name, QRect rect, const QFont& font,
                   const QColor& colour) {
-    auto* label = new QLabel(parent);
+    auto* label = new ui::FigureLabel(parent);
     label->setObjectName(QLatin1String(name));
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);

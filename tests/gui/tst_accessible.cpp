@@ -229,6 +229,13 @@ void TestAccessible::reportCellsSayTheirLimit() {
     }
     OtchetForm->FillReport(g);
     QCOMPARE(NameOf(OtchetForm->Cell(zone, row)), name);
+    // It stands under its row's and its zone's headings, and is no loose label.
+    QStringList headings;
+    for (const auto& r : Iface(OtchetForm->Cell(zone, row))->relations(QAccessible::Labelled))
+        headings << r.first->text(QAccessible::Name);
+    QVERIFY2(headings.contains(name.section(',', 0, 0) + ':'), qPrintable(headings.join('|')));
+    QVERIFY2(headings.contains(name.section(": ", 0, 0).section("зона ", 1)),
+             qPrintable(headings.join('|')));
     // The colour says the same as the words.
     QCOMPARE(ui::TextColour(OtchetForm->Cell(zone, row)) == ui::clRed, name.contains(", выше") ||
                                                                           name.contains(", ниже"));
@@ -306,6 +313,13 @@ void TestAccessible::sliderSaysSeconds() {
     frmSetup->tbTick->setValue(position);
     QCOMPARE(NameOf(frmSetup->tbTick), QStringLiteral("Длительность суток в цикле"));
     QCOMPARE(DescriptionOf(frmSetup->tbTick), seconds);
+    // Its value is in seconds too, which is what a screen reader says as it moves.
+    QAccessibleValueInterface* value = Iface(frmSetup->tbTick)->valueInterface();
+    QVERIFY(value);
+    QCOMPARE(value->currentValue().toDouble(), position * 0.25);
+    QCOMPARE(value->maximumValue().toDouble(), 3.0);
+    value->setCurrentValue(2.0);
+    QCOMPARE(frmSetup->tbTick->value(), 8);
     // A key press changes what it says, as a player moving it hears.
     frmSetup->show();
     QVERIFY(QTest::qWaitForWindowExposed(frmSetup));
@@ -386,15 +400,19 @@ void TestAccessible::focusComesBack() {
         QCOMPARE(*report, frmMain->ShowReport_);
     }
     QVERIFY(QTest::qWaitForWindowExposed(frmMain));
-    // The control that has the keyboard whenever the window is active (the offscreen platform
-    // does not give the window back its activation after a zoom step; the real display does, see
-    // the accessibility test under X11).
-    QWidget* focused = frmMain->focusWidget();
+    // After the end report the window manager gives the main window back its activation; the
+    // offscreen platform has none, so the test does.
+    if (!step.startsWith("zoom")) QVERIFY(guitest::Activate(frmMain));
+    // Still the active window for the widgets (hiding it for the zoom step made Qt forget), with
+    // the keyboard on the control, as a screen reader sees it.
+    QTRY_VERIFY(frmMain->isActiveWindow());
+    QWidget* focused = QApplication::focusWidget();
     QVERIFY(focused);
     QCOMPARE(focused->objectName(), after);
     QVERIFY(focused->isVisible());
     QCOMPARE(focused->window(), static_cast<QWidget*>(frmMain));
-    if (frmMain->isActiveWindow()) QVERIFY(Iface(focused)->state().focused);
+    QVERIFY(Iface(focused)->state().focused);
+    QVERIFY(Iface(frmMain)->state().active);
     frmMain->ShowReport_ = true;
 }
 
