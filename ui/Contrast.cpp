@@ -38,15 +38,15 @@ double ContrastRatio(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QColor ReadableOn(const QColor& designed, const QColor& background, double ratio) {
-    if (ContrastRatio(designed, background) >= ratio) return designed;
-    // Towards whichever end stands out more from the background; one of them always reaches 4.5.
+QColor ReadableOn(const QColor& designed, const QColor& background, double target) {
+    if (ContrastRatio(designed, background) >= MinContrast) return designed;
+    // Towards whichever end stands out more from the background; one of them always reaches 4.58.
     const QColor end = ContrastRatio(Qt::white, background) >= ContrastRatio(Qt::black, background)
                            ? QColor(Qt::white)
                            : QColor(Qt::black);
     for (int step = 1; step <= 100; ++step) {
         const QColor c = Mix(designed, end, step / 100.0);
-        if (ContrastRatio(c, background) >= ratio) return c;
+        if (ContrastRatio(c, background) >= target) return c;
     }
     return end;
 }

@@ -15,10 +15,17 @@ inline constexpr double MinContrast = 4.5;
 // white).
 double ContrastRatio(const QColor& a, const QColor& b);
 
-// `designed` itself when it stands out from `background` by `ratio` or more; otherwise the
+// The contrast a colour that had to be changed is given, where the background allows it: WCAG 2.1,
+// level AAA, with room to spare over MinContrast for the players who chose a high-contrast
+// palette.
+inline constexpr double AdaptedContrast = 7.0;
+
+// `designed` itself when it stands out from `background` by MinContrast or more; otherwise the
 // colour mixed from it towards white (on a dark background) or black (on a light one) just far
-// enough to reach `ratio`, so that red stays reddish and blue bluish.
-QColor ReadableOn(const QColor& designed, const QColor& background, double ratio = MinContrast);
+// enough to reach `target`, so that red stays reddish and blue bluish. Where no colour reaches
+// `target`, white or black, whichever stands out more: never below 4.58:1 on any background.
+QColor ReadableOn(const QColor& designed, const QColor& background,
+                  double target = AdaptedContrast);
 
 // True while the program shows the palette its windows were drawn for: the style's own, as a
 // desktop without a theme of its own gives it. Then every colour is kept exactly as designed.

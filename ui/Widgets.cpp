@@ -343,7 +343,18 @@ const char* const DesignedColour = "tarnova-designed-colour";
 // colour on any other.
 void DrawTextReadably(QWidget* w) {
     const QColor designed = w->property(DesignedColour).value<QColor>();
-    const QColor wanted = DesignPalette() ? designed : ReadableOn(designed, BackgroundBehind(w));
+    QColor wanted = designed;
+    if (!DesignPalette()) {
+        const QColor background = BackgroundBehind(w);
+        // Black, grey or white was meant as plain text: the palette's own text colour, when that
+        // reads on this background. A colour that means something (navy headings, the red and
+        // blue of the limits) keeps its hue, lightened or darkened as far as it must be.
+        const QColor plain = QApplication::palette().color(TextRole(w));
+        if (designed.hsvSaturation() == 0 && ContrastRatio(plain, background) >= MinContrast)
+            wanted = plain;
+        else
+            wanted = ReadableOn(designed, background);
+    }
     if (w->palette().color(TextRole(w)) == wanted && w->palette().isBrushSet(QPalette::Active, TextRole(w)))
         return;
     QPalette pal = w->palette();

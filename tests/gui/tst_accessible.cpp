@@ -105,6 +105,8 @@ private slots:
 
     void guideHasACaret();
 
+    void readableColour_data();
+    void readableColour();
     void textsReadableUnderOtherPalettes_data();
     void textsReadableUnderOtherPalettes();
     void designPaletteKeepsTheDesignedColours();
@@ -482,6 +484,40 @@ void TestAccessible::guideHasACaret() {
 
 // ---------------------------------------------------------------------------------------------
 // Colours
+
+void TestAccessible::readableColour_data() {
+    QTest::addColumn<QColor>("designed");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("red on black reads") << ui::clRed << QColor(Qt::black) << true;
+    QTest::newRow("navy on white reads") << ui::clNavy << QColor(Qt::white) << true;
+    QTest::newRow("navy on dark grey") << ui::clNavy << QColor(53, 53, 53) << false;
+    QTest::newRow("blue on black") << ui::clBlue << QColor(Qt::black) << false;
+    QTest::newRow("red on white") << ui::clRed << QColor(Qt::white) << false;
+    QTest::newRow("yellow on grey") << QColor(255, 255, 0) << QColor(192, 192, 192) << false;
+    QTest::newRow("aqua on white") << ui::clAqua << QColor(Qt::white) << false;
+    QTest::newRow("black on a middle grey") << ui::clBlack << QColor(100, 100, 100) << false;
+}
+
+// A colour is changed only when it reads badly, and then as far as AAA where the background
+// allows it, keeping its hue.
+void TestAccessible::readableColour() {
+    QFETCH(QColor, designed);
+    QFETCH(QColor, background);
+    QFETCH(bool, kept);
+    const QColor c = ui::ReadableOn(designed, background);
+    QCOMPARE(c == designed, kept);
+    QVERIFY2(ui::ContrastRatio(c, background) >= ui::MinContrast,
+             qPrintable(c.name() + " on " + background.name()));
+    if (kept) return;
+    const double most = std::max(ui::ContrastRatio(Qt::white, background),
+                                 ui::ContrastRatio(Qt::black, background));
+    QVERIFY(ui::ContrastRatio(c, background) >= std::min(ui::AdaptedContrast, most));
+    // The hue stays where the colour had one.
+    if (designed.hsvSaturation() > 0 && c.hsvSaturation() > 0)
+        QVERIFY2(std::abs(c.hsvHue() - designed.hsvHue()) <= 10,
+                 qPrintable(designed.name() + " became " + c.name()));
+}
 
 void TestAccessible::textsReadableUnderOtherPalettes_data() {
     QTest::addColumn<QPalette>("palette");

@@ -343,12 +343,13 @@ said zoom-in "ПРОГНОЗ СБРОСА push button"
 said zoom-out "ПРОГНОЗ СБРОСА push button"
 said cycle1-runs "июня"
 said cycle1-over "ЗАПУСК ЦИКЛА push button"
-grep -lqF "Вы израсходовали всю денежную сумму" "$out"/*-nomoney.speech 2>/dev/null ||
+# The notice and the grade come at the end of whichever cycle runs the money out or ends the game.
+opened() { cat "$out"/[0-9]*.speech | grep -F "'$1 dialog" | grep -qF -- "$2"; }
+opened "Закончились деньги" "Вы израсходовали всю денежную сумму" ||
   { echo "MISSING: the money notice was not said"; missing=1; }
-grep -lqF "Штрафных баллов: " "$out"/*-grade.speech 2>/dev/null ||
+opened "Оценка действий" "Штрафных баллов: " ||
   { echo "MISSING: the grade's points were not said"; missing=1; }
-grep -lqF "Оценка: " "$out"/*-grade.speech 2>/dev/null ||
-  { echo "MISSING: the grade was not said"; missing=1; }
+opened "Оценка действий" "Оценка: " || { echo "MISSING: the grade was not said"; missing=1; }
 said after-grade "ОТЧЕТ push button"
 echo "logs in $out"
 [ "$missing" = 0 ] || fail "Orca left out what it should have said (above)"
