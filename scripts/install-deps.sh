@@ -16,6 +16,8 @@ packages=(
   xvfb xdotool                   # the tests on a real X display
   openbox x11-utils x11-apps     # a window manager, xprop and xwd for the whole game played there
   imagemagick                    # its screenshots as PNG
+  dbus at-spi2-core python3-pyatspi  # the accessibility tree read as a screen reader reads it
+  qt6ct python3-pil              # other palettes for the game, and the contrast read off screenshots
   clang libclang-rt-14-dev       # the sanitizer build and the fuzzers (libFuzzer)
   util-linux                     # setpriv and prlimit for the tests of permissions and limits
   dpkg-dev                       # dpkg-shlibdeps: the library dependencies of the Debian package

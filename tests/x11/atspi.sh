@@ -12,11 +12,26 @@ a11y_env="QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"
 buspid=""
 atspipid=""
 
-# Stops the AT-SPI bus (and the bus daemon it started) and the D-Bus session.
+# The process id of the AT-SPI registry. The AT-SPI bus starts it when the first application asks
+# for it, and it is no child of anything here: its id comes from that bus.
+registry_pid() {
+  local address
+  address=$(dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+    org.a11y.Bus.GetAddress 2>/dev/null | sed -n 's/^ *string "\(.*\)"$/\1/p')
+  [ -n "$address" ] || return 1
+  dbus-send --bus="$address" --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.GetConnectionUnixProcessID string:org.a11y.atspi.Registry 2>/dev/null |
+    sed -n 's/^ *uint32 \([0-9]*\)$/\1/p'
+}
+
+# Stops the game first, then the registry, the AT-SPI bus (and the bus daemon it started) and the
+# D-Bus session.
 stop_accessibility_bus() {
-  local kids=""
+  local kids="" registry=""
+  [ -n "$gpid" ] && kill "$gpid" 2>/dev/null
+  [ -n "$buspid" ] && registry=$(registry_pid)
   [ -n "$atspipid" ] && kids=$(pgrep -P "$atspipid" 2>/dev/null)
-  for p in $atspipid $kids $buspid; do kill "$p" 2>/dev/null; done
+  for p in $registry $atspipid $kids $buspid; do kill "$p" 2>/dev/null; done
   atspipid=""
   buspid=""
 }

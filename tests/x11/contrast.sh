@@ -15,6 +15,7 @@ artefacts=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 source "$here/atspi.sh"
+trap 'exit 124' TERM INT
 [ -f /usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes/libqt6ct.so ] ||
   [ -n "$(find /usr/lib -path '*qt6/plugins/platformthemes/libqt6ct.so' 2>/dev/null | head -n 1)" ] ||
   fail "qt6ct is not installed"

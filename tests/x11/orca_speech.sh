@@ -35,69 +35,32 @@ out=${3:-$(mktemp -d /tmp/orca-speech.XXXXXX)}
 mkdir -p "$out" && out=$(realpath "$out")
 settle=${ORCA_SPEECH_SETTLE:-2}
 [ -x "$game" ] || { echo "FAIL: no game at $1"; exit 1; }
-for tool in orca dbus-daemon xprop /usr/libexec/at-spi-bus-launcher; do
+for tool in orca xprop; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
 done
 
-# Xvfb, $work, fail, wait_window, wait_gone, start_window_manager.
+# Xvfb, $work, fail, wait_window, wait_gone, start_window_manager; the D-Bus session and the
+# AT-SPI bus (atspi.sh).
 source "$here/lib.sh"
+source "$here/atspi.sh"
 
-buspid=""
-atspipid=""
 orcapid=""
-# Replaces the one from lib.sh: also stops Orca, the AT-SPI bus (and the bus daemon it started)
-# and the D-Bus session, in the reverse order of their start.
+# Replaces the one from lib.sh (atspi.sh's exit trap calls it after stopping the game and the
+# buses): also stops Orca and keeps its whole log.
 cleanup() {
-  local p a11ykids=""
-  [ -n "$atspipid" ] && a11ykids=$(pgrep -P "$atspipid" 2>/dev/null)
-  for p in $gpid $orcapid $atspipid $a11ykids $buspid $wmpid $xpid; do
-    kill "$p" 2>/dev/null
-  done
+  local p
+  for p in $orcapid $wmpid $xpid; do kill "$p" 2>/dev/null; done
   wait 2>/dev/null
   cp "$work/orca-debug.log" "$out/orca-debug.log" 2>/dev/null
   rm -rf "$work"
 }
 trap 'exit 124' TERM INT
-trap cleanup EXIT
-
-# A home of its own, so nothing of the user's desktop (settings, buses, caches) takes part.
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
-export XDG_CACHE_HOME="$work/home/.cache" XDG_RUNTIME_DIR="$work/run" GSETTINGS_BACKEND=memory
-export LANG="${ORCA_SPEECH_LANG:-C.UTF-8}" LANGUAGE="" LC_ALL=""
-unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS SESSION_MANAGER
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
-mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 
 start_window_manager
-
-# The D-Bus session.
-dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus.address" \
-  >"$work/bus.log" 2>&1 &
-buspid=$!
-for _ in $(seq 100); do
-  [ -s "$work/bus.address" ] && break
-  kill -0 "$buspid" 2>/dev/null || fail "dbus-daemon did not start: $(cat "$work/bus.log")"
-  sleep 0.1
-done
-DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus.address")
-[ -n "$DBUS_SESSION_BUS_ADDRESS" ] || fail "dbus-daemon gave no address"
-export DBUS_SESSION_BUS_ADDRESS
-
-# The AT-SPI bus, started here (not activated through D-Bus) so that its process id is known.
-# NameHasOwner, unlike a call to org.a11y.Bus, does not activate a second launcher.
-has_owner() {
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
-}
-/usr/libexec/at-spi-bus-launcher --launch-immediately --a11y=1 --screen-reader=1 \
-  >"$work/atspi.log" 2>&1 &
-atspipid=$!
-for _ in $(seq 100); do
-  has_owner org.a11y.Bus && break
-  kill -0 "$atspipid" 2>/dev/null || fail "at-spi-bus-launcher did not start: $(cat "$work/atspi.log")"
-  sleep 0.1
-done
-has_owner org.a11y.Bus || fail "the AT-SPI bus did not come up"
+start_accessibility_bus
+export XDG_DATA_HOME="$work/home/.local/share"
+export LANG="${ORCA_SPEECH_LANG:-C.UTF-8}" LANGUAGE="" LC_ALL=""
+mkdir -p "$XDG_DATA_HOME"
 
 # Orca's settings: speech on, through a speech server that makes no sound; no braille, no sound.
 prefs="$work/orca-prefs"
@@ -240,7 +203,7 @@ mkdir -p "$work/game"
 printf 'I11' >"$work/game/tarnova.ini"  # a quarter-second day, the end-of-cycle report on
 cp "$guide" "$work/game/tarnova.txt"
 begin
-(cd "$work/game" && QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$game") \
+(cd "$work/game" && exec env $a11y_env "$game") \
   >"$work/game.log" 2>&1 &
 gpid=$!
 main=$(wait_window "$main_title") || fail "the main window did not appear"
