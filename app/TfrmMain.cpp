@@ -266,8 +266,10 @@ void TfrmMain::btnGoClick() {
     // The commands go grey for the cycle and cannot keep the keyboard; it waits on the date, which
     // a screen reader then says day by day, and comes back where it was when the cycle ends.
     focusBeforeCycle = focusWidget();
-    SetCommandsEnabled(false);
+    // On the date first: a grey button passes the focus on to the next one still enabled, and a
+    // screen reader would name each on the way.
     lblDate->setFocus(Qt::OtherFocusReason);
+    SetCommandsEnabled(false);
     tmrDays->start();
 }
 

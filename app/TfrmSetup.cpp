@@ -60,11 +60,9 @@ TfrmSetup::TfrmSetup(TfrmMain* main)
     // The slider tells a screen reader its position in seconds, as the scale under it does: in its
     // description, which screen readers say after the position and again whenever it changes.
     ui::TieLabel(Label1, tbTick);
-    const auto speakSeconds = [this](int position) {
-        ui::Describe(tbTick, QStringLiteral("Длительность суток в цикле"), SecondsText(position));
-    };
-    speakSeconds(tbTick->value());
-    connect(tbTick, &QSlider::valueChanged, this, speakSeconds);
+    ui::Describe(tbTick, QStringLiteral("Длительность суток в цикле"), SecondsText(tbTick->value()));
+    connect(tbTick, &QSlider::valueChanged, this,
+            [this](int position) { tbTick->setAccessibleDescription(SecondsText(position)); });
 
     setTabOrder(chbOtchet, tbTick);
     setTabOrder(tbTick, btnOk);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "ui/Accessible.h"
+#include "ui/Contrast.h"
 #include "ui/Fonts.h"
 #include "ui/Widgets.h"
 
@@ -33,6 +34,8 @@ TAboutForm::TAboutForm(QWidget* parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(156, 172, 146, 13);
     Label1->setFont(ui::Font(ui::Face::MsSansSerif, 11, true));
+    // Over the picture's evening water, which no palette changes: the lightest blue there.
+    ui::SetBackgroundBehind(Label1, QColor(0x24, 0x30, 0x64));
     ui::SetTextColour(Label1, ui::clAqua);
 
     setAccessibleDescription(Label1->text());

@@ -166,10 +166,8 @@ TInputForm::TInputForm(QWidget* parent)
     // buttons by their hints.
     QLabel* const labels[5] = {Label1, Label2, Label3, Label4, Label5};
     for (int i = 0; i < 5; ++i) {
-        QString name = labels[i]->text();
-        if (name.endsWith(QLatin1Char(':'))) name.chop(1);
         ui::TieLabel(labels[i], Field(i));
-        ui::Describe(Field(i), name, FieldHint(i));
+        ui::Describe(Field(i), ui::HeadWord(labels[i]), FieldHint(i));
     }
     ui::Describe(Edit6, QStringLiteral("Подсказка"));
     ui::Describe(btnOk, btnOk->text(), QString::fromUtf8(HintOk));

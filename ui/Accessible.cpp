@@ -45,11 +45,15 @@ public:
     }
     QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
     relations(QAccessible::Relation match) const override {
+        // Each heading is a label of the figure ("labelled by", as Qt's own labels are); one tied
+        // to it as a buddy is listed already.
         auto rels = QAccessibleWidget::relations(match);
-        if (match & QAccessible::Labelled)
-            for (QLabel* heading : static_cast<FigureLabel*>(widget())->Headings())
-                if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(heading))
-                    rels.append({iface, QAccessible::Labelled});
+        if (match & QAccessible::Label)
+            for (QLabel* heading : static_cast<FigureLabel*>(widget())->Headings()) {
+                QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(heading);
+                if (iface && !rels.contains({iface, QAccessible::Label}))
+                    rels.append({iface, QAccessible::Label});
+            }
         return rels;
     }
 };
@@ -139,9 +143,14 @@ public:
     QStringList actionNames() const override {
         return action && action->isEnabled() ? QStringList{showMenuAction()} : QStringList{};
     }
+    // Opens the menu, or closes it when it is open, as the bar's other titles do.
     void doAction(const QString& name) override {
         QMenuBar* bar = Bar();
-        if (name == showMenuAction() && bar && action->isEnabled()) bar->setActiveAction(action);
+        if (name != showMenuAction() || !bar || !action->isEnabled()) return;
+        if (bar->activeAction() == action && action->menu() && action->menu()->isVisible())
+            action->menu()->hide();
+        else
+            bar->setActiveAction(action);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
@@ -185,6 +194,12 @@ void Describe(QWidget* w, const QString& name, const QString& description) {
 }
 
 void TieLabel(QLabel* label, QWidget* described) { label->setBuddy(described); }
+
+QString HeadWord(const QLabel* heading) {
+    QString word = heading->text().trimmed();
+    if (word.endsWith(QLatin1Char(':'))) word.chop(1);
+    return word;
+}
 
 QuietLabel::QuietLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
     InstallAccessibleFactory();

@@ -20,6 +20,9 @@ namespace ui {
 // An empty description leaves none.
 void Describe(QWidget* w, const QString& name, const QString& description = QString());
 
+// A heading's text without its closing colon, as a name: "Органика:" gives "Органика".
+QString HeadWord(const QLabel* heading);
+
 // Ties a label to the control or figure it heads, so that a screen reader reads them together.
 void TieLabel(QLabel* label, QWidget* described);
 
@@ -60,9 +63,9 @@ private:
 // little ("?"); the caption on the screen stays as it is.
 void NameMenuTitle(QMenu* menu, const QString& name);
 
-// Makes sure the pictures, the quiet widgets and the named menu titles answer screen readers as
-// described above. Every function here calls it; the program calls it once before it builds a
-// window, since Qt asks the first time an object is looked at.
+// Makes sure the pictures, the quiet labels, the figures, the sliders and the named menu titles
+// answer screen readers as described above. Every function and class here calls it before its
+// object can be looked at: Qt asks the factories only the first time it looks at an object.
 void InstallAccessibleFactory();
 
 }  // namespace ui

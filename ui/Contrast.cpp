@@ -55,7 +55,17 @@ bool DesignPalette() {
     return QApplication::palette() == QApplication::style()->standardPalette();
 }
 
+namespace {
+const char* const DeclaredBackground = "tarnova-background";
+}  // namespace
+
+void SetBackgroundBehind(QWidget* w, const QColor& colour) {
+    w->setProperty(DeclaredBackground, colour);
+}
+
 QColor BackgroundBehind(const QWidget* w) {
+    if (const QVariant declared = w->property(DeclaredBackground); declared.isValid())
+        return declared.value<QColor>();
     if (qobject_cast<const QAbstractScrollArea*>(w) || qobject_cast<const QLineEdit*>(w))
         return w->palette().color(QPalette::Base);
     for (const QWidget* p = w; p; p = p->parentWidget())

@@ -31,9 +31,12 @@ QColor ReadableOn(const QColor& designed, const QColor& background,
 // desktop without a theme of its own gives it. Then every colour is kept exactly as designed.
 bool DesignPalette();
 
-// The colour that the background behind `w` is painted in: the base of a text box, else the
-// window colour of the nearest widget that paints its own background (the window, at the
-// latest).
+// The colour that the background behind `w` is painted in: the one declared for it (a text drawn
+// over a picture, which no palette changes), the base of a text box, else the window colour of
+// the nearest widget that paints its own background (the window, at the latest).
 QColor BackgroundBehind(const QWidget* w);
+
+// Declares the colour behind a text that is drawn over a picture.
+void SetBackgroundBehind(QWidget* w, const QColor& colour);
 
 }  // namespace ui

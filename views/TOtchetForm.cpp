@@ -123,14 +123,13 @@ void TOtchetForm::FillReport(const tarnova::GameState& g) {
                                                             : QStringLiteral("не ниже предела "))
                                              : (broken[row] ? QStringLiteral("выше предела ")
                                                             : QStringLiteral("не выше предела "));
-            const QString what = views::HeadWord(rowHeads[row]) + QStringLiteral(", зона ") +
+            const QString what = ui::HeadWord(rowHeads[row]) + QStringLiteral(", зона ") +
                                  zoneHeads[zone]->text();
             const QString limitText = NumberText(limits[row], CellDigits[row]);
-            ui::Describe(cells[zone][row], what + QStringLiteral(": ") + texts[row] + PerLitre +
-                                               QStringLiteral(", ") + verdict + limitText);
-            if (broken[row])
-                breaches << what + QStringLiteral(": ") + texts[row] + PerLitre +
-                                QStringLiteral(", ") + verdict + limitText;
+            const QString spoken = what + QStringLiteral(": ") + texts[row] + PerLitre +
+                                   QStringLiteral(", ") + verdict + limitText;
+            ui::Describe(cells[zone][row], spoken);
+            if (broken[row]) breaches << spoken;
         }
     }
 

@@ -44,12 +44,6 @@ void TieGridHeads(std::initializer_list<QLabel*> rows, std::initializer_list<QLa
                 figure->SetHeadings({rowHeads[row], columnHeads[column]});
 }
 
-QString HeadWord(const QLabel* heading) {
-    QString word = heading->text().trimmed();
-    if (word.endsWith(QLatin1Char(':'))) word.chop(1);
-    return word;
-}
-
 QLabel* CellLabel(QWidget* parent, const char* name, QRect rect, const QFont& font,
                   const QColor& colour) {
     auto* label = new ui::FigureLabel(parent);

@@ -36,9 +36,6 @@ CellGrid MakeCellGrid(QWidget* parent, const int left[3], const int width[3], co
 // text and the value, "Дата: 1 июня". The heading is tied to it.
 void FitValue(QLabel* heading, QLabel* value, const QString& text);
 
-// A heading without its closing colon: "Органика:" gives "Органика".
-QString HeadWord(const QLabel* heading);
-
 // Ties the row heads and the column heads of a grid to the first cell of their row or column.
 void TieGridHeads(std::initializer_list<QLabel*> rows, std::initializer_list<QLabel*> columns,
                   const CellGrid& cells);

@@ -139,7 +139,13 @@ void TestAccessible::cleanup() {
     guitest::CancelPendingModals();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != frmMain && w->isVisible()) w->hide();
-    frmMain->tmrDays->stop();
+    // A cycle a test left running ends here, without its report, so that the next test starts
+    // between cycles.
+    if (frmMain->tmrDays->isActive() || !frmMain->btnGo->isEnabled()) {
+        frmMain->ShowReport_ = false;
+        frmMain->EndCycle();
+    }
+    frmMain->ShowReport_ = true;
 }
 
 void TestAccessible::Fill(QWidget* w) {
@@ -233,7 +239,7 @@ void TestAccessible::reportCellsSayTheirLimit() {
     QCOMPARE(NameOf(OtchetForm->Cell(zone, row)), name);
     // It stands under its row's and its zone's headings, and is no loose label.
     QStringList headings;
-    for (const auto& r : Iface(OtchetForm->Cell(zone, row))->relations(QAccessible::Labelled))
+    for (const auto& r : Iface(OtchetForm->Cell(zone, row))->relations(QAccessible::Label))
         headings << r.first->text(QAccessible::Name);
     QVERIFY2(headings.contains(name.section(',', 0, 0) + ':'), qPrintable(headings.join('|')));
     QVERIFY2(headings.contains(name.section(": ", 0, 0).section("зона ", 1)),
@@ -424,8 +430,10 @@ void TestAccessible::focusAfterTheMoneyNoticeAndTheGrade() {
     frmMain->Game.MoneyGrn = 0;  // spent: the first day of the cycle finds it so
     frmMain->Game.MoneyKop = 0;
     frmMain->Game.CycleLength = 3;
+    QVERIFY(frmMain->btnGo->isEnabled());
     frmMain->btnGo->setFocus();
     QTest::keyClick(frmMain->btnGo, Qt::Key_Space);
+    QVERIFY(frmMain->tmrDays->isActive());
 
     // The first day finds the money spent: the report, then the notice; after the notice the
     // keyboard is back on the date while the lake runs on.
@@ -545,8 +553,6 @@ void TestAccessible::textsReadableUnderOtherPalettes() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (!window->inherits("ui::TForm") && window != frmMain) continue;
         for (QWidget* w : TextWidgets(window)) {
-            // The About box's version is drawn over its picture, which no palette changes.
-            if (window == AboutForm && w == AboutForm->Label1) continue;
             const auto [text, background] = TextOnBackground(w);
             const double ratio = ui::ContrastRatio(text, background);
             if (ratio < ui::MinContrast)
@@ -560,15 +566,26 @@ void TestAccessible::textsReadableUnderOtherPalettes() {
 }
 
 void TestAccessible::designPaletteKeepsTheDesignedColours() {
-    // Away to a dark palette and back: the game looks as it was drawn.
+    // Away to a dark palette and back: every text is drawn in the colour it had before.
+    OtchetForm->FillReport(frmMain->Game);
+    QHash<QWidget*, QColor> before;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        for (QWidget* w : TextWidgets(window)) before.insert(w, ui::TextColour(w));
     QApplication::setPalette(ThemePalette(Qt::black, Qt::white, Qt::black, Qt::white, Qt::black,
                                           Qt::white));
     QCoreApplication::processEvents();
     QVERIFY(ui::TextColour(frmMain->lblDate) != ui::clNavy);
+    QVERIFY(ui::TextColour(OtchetForm->Cell(0, 0)) != ui::clBlue);
     QApplication::setPalette(QApplication::style()->standardPalette());
     QCoreApplication::processEvents();
     QVERIFY(ui::DesignPalette());
-    OtchetForm->FillReport(frmMain->Game);
+    QStringList changed;
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (ui::TextColour(it.key()) != it.value())
+            changed << it.key()->objectName() + ": " + ui::TextColour(it.key()).name() + " not " +
+                           it.value().name();
+    QVERIFY2(changed.isEmpty(), qPrintable(changed.join("; ")));
+    // And they are the colours the windows were drawn with.
     QCOMPARE(ui::TextColour(frmMain->lblDate), ui::clNavy);
     QCOMPARE(ui::TextColour(frmMain->lblMonth), ui::clBlack);
     QCOMPARE(ui::TextColour(OtchetForm->Cell(1, 1)), ui::clRed);

@@ -65,12 +65,6 @@ check() {
 }
 # The focus in the window $1 on the showing $2 named $3, within $4 seconds (5 by default).
 check_focus() { check focus "$1" "$2" "$3" "${4:-5}"; }
-# Activates the window $1 through the window manager and types the keys $2 on the keyboard.
-keys() {
-  timeout 10 xdotool windowactivate --sync "$1" >/dev/null 2>&1 ||
-    fail "window $1 could not be activated"
-  xdotool key --clearmodifiers $2
-}
 # A screenshot of the whole screen as $artefacts/$1.png.
 shoot() {
   sleep 0.3
@@ -83,9 +77,9 @@ shoot() {
 # report on, the guide beside the settings.
 folder="$XDG_DATA_HOME/tarnova"
 mkdir -p "$folder"
-printf 'I11' >"$folder/tarnova.ini"
+printf 'I21' >"$folder/tarnova.ini"  # a day of 0.5 s: time to look at a running cycle
 cp "$guide" "$folder/tarnova.txt"
-(cd "$folder" && QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$game") >"$work/game.log" 2>&1 &
+(cd "$folder" && exec env $a11y_env "$game") >"$work/game.log" 2>&1 &
 gpid=$!
 main=$(wait_window "$main_title") || fail "the main window did not appear"
 echo "main window $main"
@@ -148,7 +142,7 @@ check_focus "$main_title" "push button" "ВВОД ДАННЫХ"
 keys "$main" Tab
 check_focus "$main_title" "push button" "ЗАПУСК ЦИКЛА"
 
-# Cycles of ten days (2.5 s each) until the grade: Enter on "ЗАПУСК ЦИКЛА", the date keeps the
+# Cycles of ten days (5 s each) until the grade: Enter on "ЗАПУСК ЦИКЛА", the date keeps the
 # focus while the cycle runs, Enter closes the report, and the focus is back on "ЗАПУСК ЦИКЛА".
 cycles=0
 next=cycle
@@ -170,7 +164,7 @@ for _ in $(seq 25); do
   check report any
   keys "$report" Return
   wait_gone "Отчет" || fail "the report did not close with Enter"
-  next=$(a11y next 2>&1)
+  next=$(a11y next 2>/dev/null)
   case $next in
     cycle) echo "ok: the focus is back on 'ЗАПУСК ЦИКЛА' [showing, push button]" ;;
     report|grade) echo "ok: then '$next'" ;;

@@ -29,7 +29,8 @@ registry_pid() {
 stop_accessibility_bus() {
   local kids="" registry=""
   [ -n "$gpid" ] && kill "$gpid" 2>/dev/null
-  [ -n "$buspid" ] && registry=$(registry_pid)
+  # Asked only while the AT-SPI bus is up: asking a bus that is gone would start a new one.
+  [ -n "$buspid" ] && bus_name_owned org.a11y.Bus && registry=$(registry_pid)
   [ -n "$atspipid" ] && kids=$(pgrep -P "$atspipid" 2>/dev/null)
   for p in $registry $atspipid $kids $buspid; do kill "$p" 2>/dev/null; done
   atspipid=""

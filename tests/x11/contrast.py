@@ -1,15 +1,16 @@
 #!/usr/bin/python3
 """Measures, on a screenshot, the contrast of every text in one of the game's windows.
 
-Usage: contrast.py SHOT TITLE [MIN]
+Usage: contrast.py SHOT PID TITLE [MIN]
 
-Finds, through AT-SPI, the running game's window titled TITLE and in it every label, check box and
+Finds, through AT-SPI, the window titled TITLE of the game running as process PID and in it every label, check box and
 text box that has text. On SHOT, a screenshot of the whole screen, it looks at the box each one's
 letters stand in (the label's own box; in a text box, the boxes of its first characters): the
 colour most of the box is painted in is the background, and the pixel that stands out most from it
-is the colour of the letters. Prints their contrast ratio as WCAG 2.1 defines it, one line per
-text, and ends with status 1 when one is below MIN (4.5 by default), 2 when the window or its
-texts cannot be found.
+is the colour of the letters (a label's box is taken a pixel in from its edges, so that a line
+beside it does not count). Prints their contrast ratio as WCAG 2.1 defines it, one line per
+text, and ends with status 1 when one is below MIN (4.5 by default) or a text with words could
+not be measured, 2 when the window or its texts cannot be found.
 """
 
 import sys
@@ -33,12 +34,15 @@ def ratio(a, b):
     return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
 
 
-def game():
+def game(pid):
     desktop = pyatspi.Registry.getDesktop(0)
     for i in range(desktop.childCount):
         app = desktop.getChildAtIndex(i)
-        if app is not None and app.name == "tarnova":
-            return app
+        try:
+            if app is not None and app.get_process_id() == pid:
+                return app
+        except Exception:
+            continue
     return None
 
 
@@ -103,13 +107,13 @@ def hexcolour(rgb):
 
 
 def main():
-    if len(sys.argv) < 3:
+    if len(sys.argv) < 4:
         print(__doc__.strip().splitlines()[2], file=sys.stderr)
         return 2
-    shot, title = sys.argv[1], sys.argv[2]
-    least = float(sys.argv[3]) if len(sys.argv) > 3 else 4.5
+    shot, pid, title = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+    least = float(sys.argv[4]) if len(sys.argv) > 4 else 4.5
     image = Image.open(shot).convert("RGB")
-    app = game()
+    app = game(pid)
     w = window(app, title) if app else None
     if w is None:
         print("FAIL: no window '%s' of the game on the accessibility bus" % title)
@@ -127,13 +131,21 @@ def main():
         if not inside(box, outer):
             continue
         if obj.getRole() in (pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC, pyatspi.ROLE_CHECK_BOX):
-            boxes = [box]
+            x, y, bw, bh = box
+            boxes = [(x + 1, y + 1, bw - 2, bh - 2) if bw > 4 and bh > 4 else box]
         else:
             boxes = letter_boxes(obj, outer)
-        if not boxes:
-            continue
-        result = measure(image, boxes)
+        result = measure(image, boxes) if boxes else None
         if result is None:
+            # A text box may be empty; anything with words must be measured.
+            words = (obj.name or "").strip()
+            try:
+                words = words or obj.queryText().getText(0, -1).strip()
+            except NotImplementedError:
+                pass
+            if words:
+                low += 1
+                print("UNMEASURED  %s '%s'" % (obj.getRoleName(), words[:60]))
             continue
         background, letters, r = result
         measured += 1

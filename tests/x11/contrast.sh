@@ -3,7 +3,8 @@
 # window manager, a D-Bus session and the AT-SPI bus of its own with the desktop palette set
 # through qt6ct, first a dark one (qt6ct's "darker"), then a high-contrast one (white on black,
 # yellow buttons), and opens its windows by keys: the main window, the report, both forecasts,
-# the decisions, the settings, the guide, the exit confirmation, and, after the largest decisions
+# the decisions, the settings, the guide, the exit confirmation, the About box (its version is
+# drawn over its picture), and, after the largest decisions
 # and cycle after cycle, the money notice and the grade. Each window is shot whole and
 # tests/x11/contrast.py measures every text in it (found through AT-SPI) against its background
 # on the shot: each must stand out by 4.5:1 at least. The shots stay in ARTEFACTS.
@@ -13,6 +14,11 @@ game=$(realpath "$1")
 guide=$(realpath "$2")
 artefacts=$3
 here=$(cd "$(dirname "$0")" && pwd)
+if [ -z "${CONTRAST_INNER:-}" ]; then
+  # A hard limit below the test's timeout: timeout sends TERM to the script (which then stops what
+  # it started), and KILL 10 s later.
+  CONTRAST_INNER=1 exec timeout -k 10 270 bash "$here/contrast.sh" "$@"
+fi
 source "$here/lib.sh"
 source "$here/atspi.sh"
 trap 'exit 124' TERM INT
@@ -43,18 +49,12 @@ measure() {
   sleep 0.5
   timeout 20 /usr/bin/import -window root "$artefacts/$2.png" 2>/dev/null ||
     fail "no screenshot for $2"
-  /usr/bin/python3 "$here/contrast.py" "$artefacts/$2.png" "$1" | sed 's/^/  /'
+  /usr/bin/python3 "$here/contrast.py" "$artefacts/$2.png" "$gpid" "$1" | sed 's/^/  /'
   case ${PIPESTATUS[0]} in
     0) ;;
     1) low=1 ;;
     *) fail "the texts of '$1' could not be measured" ;;
   esac
-}
-# Activates the window $1 through the window manager and types the keys $2.
-keys() {
-  timeout 5 xdotool windowactivate --sync "$1" >/dev/null 2>&1 ||
-    timeout 5 xdotool windowfocus --sync "$1" >/dev/null 2>&1
-  xdotool key --clearmodifiers $2
 }
 # Opens the window $2 with the keys $1 in the main window, measures it as $3 and closes it with
 # the keys $4.
@@ -91,6 +91,7 @@ for palette in darker high-contrast; do
   visit ctrl+s "Настройка" setup Escape
   visit ctrl+h "Руководство пользователя" guide alt+F4
   visit "Tab Tab Return" "Выход" exit Escape
+  visit "alt+question Up Return" "О программе" about Return
 
   # The largest decisions run the money out in the second cycle; the game then runs on to the
   # grade.
@@ -118,6 +119,7 @@ for palette in darker high-contrast; do
     [ -z "$(xdotool search --onlyvisible --name '^(Отчет|Закончились деньги|Оценка действий)$' 2>/dev/null)" ] &&
       keys "$main" Return
   done
+  [ -f "$artefacts/$palette-nomoney.png" ] || fail "the money notice did not come"
   [ -f "$artefacts/$palette-grade.png" ] || fail "the game did not reach its grade"
   kill "$gpid" 2>/dev/null
   wait "$gpid" 2>/dev/null

@@ -177,12 +177,6 @@ finish() {
   echo "== $name"
   if [ -s "$out/$name.speech" ]; then sed 's/^/   /' "$out/$name.speech"; else echo "   (nothing said)"; fi
 }
-# Activates the window $1 through the window manager and types the keys $2 on the keyboard.
-keys() {
-  timeout 5 xdotool windowactivate --sync "$1" >/dev/null 2>&1 ||
-    timeout 5 xdotool windowfocus --sync "$1" >/dev/null 2>&1
-  xdotool key --clearmodifiers $2
-}
 # A step $1: the keys $3 in the window $2 open the window titled $4, whose id goes to $win, or
 # close it.
 open_step() {
@@ -233,8 +227,12 @@ begin; keys "$main" shift+Tab; finish tab-back-sbros
 open_step sbros-open "$main" Return "Прогноз сброса сточных вод предприятиями"
 close_step sbros-close "$win" Return "Прогноз сброса сточных вод предприятиями"
 # A zoom step hides the window and shows it again: the keyboard comes back to the same button.
-begin; keys "$main" ctrl+i; sleep 1; main=$(wait_window "$main_title"); finish zoom-in
-begin; keys "$main" ctrl+o; sleep 1; main=$(wait_window "$main_title"); finish zoom-out
+begin; keys "$main" ctrl+i; sleep 1
+main=$(wait_window "$main_title") || fail "the main window did not come back after Ctrl+I"
+finish zoom-in
+begin; keys "$main" ctrl+o; sleep 1
+main=$(wait_window "$main_title") || fail "the main window did not come back after Ctrl+O"
+finish zoom-out
 
 # The largest decisions, by keys: the money runs out in the second cycle, so that the game shows
 # the money notice, then runs on to the grade.

@@ -54,3 +54,12 @@ wait_gone() {
 }
 # The size of the window $1 as WxH.
 window_size() { xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: //p'; }
+
+# Activates the window $1 through the window manager (or, where that fails, gives it the focus)
+# and types the keys $2 on the keyboard, as a player does.
+keys() {
+  timeout 10 xdotool windowactivate --sync "$1" >/dev/null 2>&1 ||
+    timeout 5 xdotool windowfocus --sync "$1" >/dev/null 2>&1 ||
+    fail "window $1 could not be activated"
+  xdotool key --clearmodifiers $2
+}
