@@ -186,25 +186,24 @@ void TfrmMain::SetClientSize(QSize size) {
 }
 
 void TfrmMain::setVisible(bool visible) {
-    bool shownAgain = false;
-    QPoint frame;
+    bool centred = false;
     if (visible && !isVisible() && centerOnShow) {
         centerOnShow = false;
         // A platform window made before the first showing (for a message box over this window)
         // would be placed by its client area; a new one is placed by its frame.
         if (!shownBefore && testAttribute(Qt::WA_WState_Created)) destroy();
-        shownAgain = shownBefore;
         shownBefore = true;
-        frame = ui::CenterOnScreen(this);
+        centred = true;
+        ui::CenterOnScreen(this);
     }
     // The zoom steps hide the window and show it again at once. Qt turns the frame position into
     // a client position with the frame it knows and the window manager's answer back with the
     // frame the platform window knows; asked here, while the window is up, the two agree.
     if (!visible && isVisible()) (void)frameGeometry();
     QMainWindow::setVisible(visible);
-    // Even so Qt is at times left with an old idea of the frame and the window lands a title bar
-    // too high; where it really landed is looked up once it is framed.
-    if (shownAgain) ui::SettleFrameAt(this, frame);
+    // Even so Qt is at times left with an old idea of the frame (or has none yet, or a scaled one),
+    // and the window lands off the centre; where it really landed is looked up once it is framed.
+    if (centred) ui::SettleCentred(this);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "app/TfrmMain.h"
 #include "ui/Widgets.h"
+#include "ui/WindowFrame.h"
 
 #include <QPointer>
 #include <QApplication>
@@ -49,6 +50,7 @@ void Step(TfrmMain& f, int step) {
     // Hiding the window takes the keyboard from it; it goes back where it was.
     const QPointer<QWidget> focused = f.focusWidget();
     f.hide();
+    ui::AwaitWithdrawal(&f);
     f.ZoomLevel = level;
     Resize(f, step);
     f.show();

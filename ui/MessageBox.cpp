@@ -2,6 +2,8 @@
 
 #include "ui/MessageBox.h"
 
+#include "ui/WindowFrame.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -114,6 +116,7 @@ int MessageBox(QWidget* parent, const QString& text, const QString& caption, int
 
     box.adjustSize();
     CenterOnScreen(&box);
+    SettleCentred(&box);
     box.exec();
     // Give the keyboard back to the window the box was about, also where no window manager does.
     if (parent && parent->window()->isVisible()) parent->window()->activateWindow();

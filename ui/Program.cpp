@@ -11,6 +11,7 @@
 
 #include "ui/MessageBox.h"
 #include "ui/Translations.h"
+#include "ui/WindowFrame.h"
 
 namespace program {
 
@@ -97,6 +98,8 @@ std::unique_ptr<TApplication> OpenApplication(int& argc, char** argv, const QStr
     // The desktop entry this program is started from, so that a dock matches its windows to it.
     QGuiApplication::setDesktopFileName(desktopId);
     ui::LoadQtTranslations();
+    // The window manager's answer about its frames comes while the windows are being built.
+    ui::AskFrameEarly();
     return app;
 }
 

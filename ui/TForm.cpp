@@ -13,12 +13,11 @@
 namespace ui {
 
 QPoint CenterOnScreen(QWidget* w) {
-    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    QScreen* screen = ScreenToCentreOn(w);
     if (!screen) return w->pos();
-    const QRect area = screen->availableGeometry();
     const QSize outer = HasTitleBar(w) ? w->size().grownBy(TitleBarFrame()) : w->size();
     // A top-level window's position is that of its frame.
-    const QPoint frame = area.center() - QPoint(outer.width() / 2, outer.height() / 2) + QPoint(1, 1);
+    const QPoint frame = CentredIn(screen->availableGeometry(), outer);
     w->move(frame);
     return frame;
 }
@@ -85,6 +84,11 @@ void TForm::setVisible(bool visible) {
         // out of date by now; a new one is placed by its frame.
         if (testAttribute(Qt::WA_WState_Created)) destroy();
         CenterOnScreen(this);
+        QDialog::setVisible(visible);
+        // Where the window manager really framed it, in the screen's pixels, is looked at once it
+        // is on the screen.
+        SettleCentred(this);
+        return;
     }
     QDialog::setVisible(visible);
 }

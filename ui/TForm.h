@@ -10,9 +10,9 @@ class QPushButton;
 namespace ui {
 
 // Moves a top-level window that is about to be shown so that the whole of it, frame included,
-// stands in the centre of its screen, and returns where its frame's corner is to be. A window
-// whose platform window was on the screen before may land off by Qt's old idea of its frame (see
-// SettleFrameAt).
+// stands in the centre of the work area of its screen (ScreenToCentreOn; a window taller than
+// that with its top at the area's top), as far as Qt knows the frame, and returns where its
+// frame's corner is to be. SettleCentred puts it exactly there once it is framed.
 QPoint CenterOnScreen(QWidget* w);
 
 class TForm : public QDialog {

@@ -3,6 +3,7 @@
 #include "ui/WindowFrame.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -19,6 +20,9 @@
 namespace ui {
 
 namespace {
+
+// Set on a window once it has been centred: it is centred again on the screen that holds it.
+const char* const CentredBefore = "tarnova-centred-before";
 
 #if QT_CONFIG(xcb)
 
@@ -66,18 +70,23 @@ bool FrameExtents(xcb_connection_t* c, xcb_window_t w, QMargins& frame) {
     return true;
 }
 
-// Asks the window manager what frame it would draw around a new window (the EWMH request made
-// for a window before it is mapped), with a throw-away window that is never shown.
-QMargins AskWindowManager() {
-    xcb_connection_t* c = Connection();
-    if (!c) return {};
-    const xcb_window_t root = Root(c);
-    if (root == XCB_WINDOW_NONE) return {};
-    const xcb_atom_t request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    if (request == XCB_ATOM_NONE || !Supports(c, root, request))
-        return {};
+// The throw-away window, never shown, that the EWMH question about the frame of a new window was
+// asked for, and the answer once it came, in the screen's pixels.
+xcb_window_t probe = XCB_WINDOW_NONE;
+bool answered = false;
+QMargins answer;
 
-    const xcb_window_t probe = xcb_generate_id(c);
+void Ask() {
+    xcb_connection_t* c = Connection();
+    if (!c || probe != XCB_WINDOW_NONE || answered) return;
+    const xcb_window_t root = Root(c);
+    if (root == XCB_WINDOW_NONE) return;
+    const xcb_atom_t request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    if (request == XCB_ATOM_NONE || !Supports(c, root, request)) {
+        answered = true;  // nobody to ask: the first window is placed without, then settled
+        return;
+    }
+    probe = xcb_generate_id(c);
     xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 100, 100, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
     // Of a fixed size, as the game's windows are: some window managers frame a window that can
@@ -98,20 +107,28 @@ QMargins AskWindowManager() {
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&ask));
     xcb_flush(c);
-
-    // A window manager that says it answers does so at once; give it a fifth of a second.
-    QMargins frame;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-    while (!FrameExtents(c, probe, frame) && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    xcb_destroy_window(c, probe);
-    xcb_flush(c);
-    return frame;
 }
 
-// Where the frame of the shown window `w` really is, asked of the X server rather than taken from
-// what Qt last heard; false before the window manager has framed the window.
-bool FramePositionOnScreen(QWidget* w, QPoint& frame) {
+// The answer to the question, if it has come by now; never waits. Some window managers that say
+// they answer never do (the windows are then placed without and settled once framed).
+bool Answer(QMargins& frame) {
+    if (!answered && probe != XCB_WINDOW_NONE) {
+        xcb_connection_t* c = Connection();
+        if (c && FrameExtents(c, probe, answer)) {
+            answered = true;
+            xcb_destroy_window(c, probe);
+            xcb_flush(c);
+            probe = XCB_WINDOW_NONE;
+        }
+    }
+    frame = answer;
+    return answered && !answer.isNull();
+}
+
+// Where the frame of the shown window `w` really is and how large it is, in the screen's pixels,
+// asked of the X server rather than taken from what Qt last heard; false before the window
+// manager has framed the window.
+bool FrameOnScreen(QWidget* w, QRect& frame) {
     xcb_connection_t* c = Connection();
     if (!c || !w->isVisible() || !w->windowHandle() || !w->windowHandle()->handle()) return false;
     const auto id = xcb_window_t(w->winId());
@@ -120,15 +137,20 @@ bool FramePositionOnScreen(QWidget* w, QPoint& frame) {
     if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) return false;
     QMargins extents;
     if (!FrameExtents(c, id, extents)) return false;
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&free)> geometry(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr), &free);
     std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&free)> at(
         xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, Root(c), 0, 0), nullptr),
         &free);
-    if (!at) return false;
-    frame = QPoint(at->dst_x - extents.left(), at->dst_y - extents.top());
+    if (!geometry || !at) return false;
+    frame = QRect(at->dst_x - extents.left(), at->dst_y - extents.top(),
+                  geometry->width + extents.left() + extents.right(),
+                  geometry->height + extents.top() + extents.bottom());
     return true;
 }
 
-// Asks the window manager to move the frame of the shown window `w` to `frame`.
+// Asks the window manager to move the frame of the shown window `w` to `frame`, in the screen's
+// pixels.
 void MoveFrameTo(QWidget* w, QPoint frame) {
     xcb_connection_t* c = Connection();
     if (!c || !w->windowHandle() || !w->windowHandle()->handle()) return;
@@ -150,11 +172,16 @@ void MoveFrameTo(QWidget* w, QPoint frame) {
     xcb_flush(c);
 }
 
-#else
-
-QMargins AskWindowManager() { return {}; }
-
 #endif
+
+// A screen's work area in the screen's own pixels. Qt keeps a screen's corner where the screen
+// has it and scales what lies beyond it by the screen's ratio.
+QRect NativeWorkArea(const QScreen* screen) {
+    const QRect whole = screen->geometry(), area = screen->availableGeometry();
+    const qreal ratio = screen->devicePixelRatio();
+    const QPointF corner = QPointF(whole.topLeft()) + QPointF(area.topLeft() - whole.topLeft()) * ratio;
+    return QRect(corner.toPoint(), (QSizeF(area.size()) * ratio).toSize());
+}
 
 }  // namespace
 
@@ -162,37 +189,95 @@ bool HasTitleBar(const QWidget* w) { return !(w->windowFlags() & Qt::FramelessWi
 
 QMargins TitleBarFrame() {
     static QMargins known;
-    static bool asked = false;
     for (const QWidget* t : QApplication::topLevelWidgets()) {
         if (!t->isVisible() || !HasTitleBar(t) || !t->windowHandle()) continue;
         const QMargins frame = t->windowHandle()->frameMargins();
         if (!frame.isNull()) known = frame;
     }
-    if (known.isNull() && !asked) {
-        asked = true;
-        known = AskWindowManager();
+#if QT_CONFIG(xcb)
+    QMargins native;
+    if (known.isNull() && Connection()) {
+        Ask();
+        if (Answer(native)) {
+            // The window manager answers in the screen's pixels.
+            const QScreen* screen = QGuiApplication::primaryScreen();
+            const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
+            return QMargins(qRound(native.left() / ratio), qRound(native.top() / ratio),
+                            qRound(native.right() / ratio), qRound(native.bottom() / ratio));
+        }
     }
+#endif
     return known;
 }
 
-void SettleFrameAt(QWidget* w, QPoint frame) {
+void AwaitWithdrawal(QWidget* w) {
+#if QT_CONFIG(xcb)
+    xcb_connection_t* c = Connection();
+    if (!c || !w->windowHandle() || !w->windowHandle()->handle()) return;
+    const auto id = xcb_window_t(w->winId());
+    static const xcb_atom_t state = Atom(c, "WM_STATE");  // one X connection a run
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+    for (;;) {
+        // WM_STATE holds the state first: 0 withdrawn, 1 normal, 3 iconic. None at all: the
+        // window manager has let it go, or there is none.
+        const auto reply = Property(c, id, state, state, 2);
+        const bool held = reply && reply->format == 32 &&
+                          xcb_get_property_value_length(reply.get()) >= 4 &&
+                          *static_cast<const uint32_t*>(xcb_get_property_value(reply.get())) != 0;
+        if (!held || std::chrono::steady_clock::now() >= until) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+#else
+    (void)w;
+#endif
+}
+
+void AskFrameEarly() {
+#if QT_CONFIG(xcb)
+    Ask();
+#endif
+}
+
+QScreen* ScreenToCentreOn(const QWidget* w) {
+    if (const QWidget* parent = w->parentWidget())
+        if (QScreen* s = parent->window()->screen()) return s;
+    if (w->property(CentredBefore).toBool() && w->screen()) return w->screen();
+    return QGuiApplication::primaryScreen();
+}
+
+QPoint CentredIn(const QRect& area, QSize outer) {
+    const int x = area.x() + (area.width() - outer.width() + 1) / 2;
+    const int y = outer.height() > area.height() ? area.y()
+                                                 : area.y() + (area.height() - outer.height() + 1) / 2;
+    return {x, y};
+}
+
+void SettleCentred(QWidget* w) {
+    w->setProperty(CentredBefore, true);
 #if QT_CONFIG(xcb)
     if (!Connection()) return;
     // Looked at every 25 ms for at most a second: the window manager frames a window soon after
-    // it is mapped.
+    // it is mapped, and may take a moment to carry out a move.
     auto* timer = new QTimer(w);
-    QObject::connect(timer, &QTimer::timeout, w, [w, timer, frame, tries = 0]() mutable {
-        QPoint at;
-        const bool framed = FramePositionOnScreen(w, at);
-        if (framed && at != frame) MoveFrameTo(w, frame);
-        if (framed || ++tries == 40 || !w->isVisible()) {
+    QObject::connect(timer, &QTimer::timeout, w, [w, timer, tries = 0]() mutable {
+        QRect frame;
+        const QScreen* screen = ScreenToCentreOn(w);
+        bool done = !w->isVisible() || !screen || ++tries == 40;
+        if (!done && FrameOnScreen(w, frame)) {
+            const QPoint target = CentredIn(NativeWorkArea(screen), frame.size());
+            if (frame.topLeft() == target)
+                done = true;
+            else
+                MoveFrameTo(w, target);
+        }
+        if (done) {
             timer->stop();
             timer->deleteLater();
         }
     });
     timer->start(25);
 #else
-    (void)w, (void)frame;
+    (void)w;
 #endif
 }
 

@@ -47,26 +47,6 @@ expect_window() {
   [ -z "$2" ] || [ "$size" = "$2" ] || fail "'$1' is $size, not $2"
   seen+=("$1 $size")
 }
-# Checks that the window $1, frame included, stands in the centre of the 1024 x 768 screen, within
-# 2 px; $2 names it in the message.
-check_centred() {
-  local info x y w h extents l r t b
-  sleep 0.5  # the window manager frames a window a moment after it maps
-  # xwininfo, not xdotool: xdotool counts the client's offset inside the frame twice.
-  info=$(xwininfo -id "$1")
-  x=$(sed -n 's/.*Absolute upper-left X: *\([0-9-]*\).*/\1/p' <<<"$info")
-  y=$(sed -n 's/.*Absolute upper-left Y: *\([0-9-]*\).*/\1/p' <<<"$info")
-  w=$(sed -n 's/^ *Width: *\([0-9]*\).*/\1/p' <<<"$info")
-  h=$(sed -n 's/^ *Height: *\([0-9]*\).*/\1/p' <<<"$info")
-  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
-  [ -n "$extents" ] || fail "$2: the window manager reports no frame"
-  IFS=, read -r l r t b <<<"$extents"
-  # Twice the offset of the frame's centre from the screen's, to stay in whole numbers.
-  local dx=$((2 * (x - l) + w + l + r - 1024)) dy=$((2 * (y - t) + h + t + b - 768))
-  { [ "${dx#-}" -le 4 ] && [ "${dy#-}" -le 4 ]; } ||
-    fail "$2 is off the centre by ($((dx / 2)), $((dy / 2))) px (frame $extents, client at $x,$y ${w}x$h)"
-  echo "$2 centred: off by ($((dx / 2)), $((dy / 2))) px, frame $extents"
-}
 # Clicks at the client point ($1, $2) of the main window, below its menu bar.
 click_main() {
   xdotool windowactivate --sync "$main" 2>/dev/null

@@ -9,7 +9,7 @@
 start_xvfb() {
   local folder=$1 disp=""
   xvfb_error=""
-  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$folder/xvfb.display" \
+  Xvfb -displayfd 3 -noreset -screen 0 "${xvfb_screen:-1024x768x24}" -nolisten tcp 3>"$folder/xvfb.display" \
     >"$folder/xvfb.log" 2>&1 &
   xpid=$!
   for _ in $(seq 100); do
@@ -62,4 +62,35 @@ keys() {
     timeout 5 xdotool windowfocus --sync "$1" >/dev/null 2>&1 ||
     fail "window $1 could not be activated"
   xdotool key --clearmodifiers $2
+}
+
+# Where the frame of the window $1 stands, in the screen's pixels: prints "X Y W H" of the frame,
+# from the client's place (xwininfo; xdotool counts the client's offset inside the frame twice)
+# and the frame the window manager reports (_NET_FRAME_EXTENTS). Returns 1 without a frame.
+frame_geometry() {
+  local info x y w h extents l r t b
+  info=$(xwininfo -id "$1")
+  x=$(sed -n 's/.*Absolute upper-left X: *\([0-9-]*\).*/\1/p' <<<"$info")
+  y=$(sed -n 's/.*Absolute upper-left Y: *\([0-9-]*\).*/\1/p' <<<"$info")
+  w=$(sed -n 's/^ *Width: *\([0-9]*\).*/\1/p' <<<"$info")
+  h=$(sed -n 's/^ *Height: *\([0-9]*\).*/\1/p' <<<"$info")
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+  [ -n "$extents" ] || return 1
+  IFS=, read -r l r t b <<<"$extents"
+  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+
+# Checks that the window $1, frame included, stands in the centre of the area $3 ("X Y W H" in
+# the screen's pixels; the whole screen by default), within 2 px; $2 names it in the message.
+check_centred() {
+  local fx fy fw fh ax ay aw ah
+  sleep 0.5  # the window manager frames a window a moment after it maps
+  read -r fx fy fw fh <<<"$(frame_geometry "$1")"
+  [ -n "$fh" ] || fail "$2: the window manager reports no frame"
+  read -r ax ay aw ah <<<"${3:-0 0 $(xdotool getdisplaygeometry)}"
+  # Twice the offset of the frame's centre from the area's, to stay in whole numbers.
+  local dx=$((2 * (fx - ax) + fw - aw)) dy=$((2 * (fy - ay) + fh - ah))
+  { [ "${dx#-}" -le 4 ] && [ "${dy#-}" -le 4 ]; } ||
+    fail "$2 is off the centre by ($((dx / 2)), $((dy / 2))) px (frame ${fw}x$fh at $fx,$fy)"
+  echo "$2 centred: off by ($((dx / 2)), $((dy / 2))) px, frame ${fw}x$fh at $fx,$fy"
 }
