@@ -15,7 +15,8 @@ packages=(
   libbenchmark-dev               # the model's benchmark
   xvfb xdotool                   # the tests on a real X display
   openbox x11-utils x11-apps     # a window manager, xprop and xwd for the whole game played there
-  icewm                          # a second window manager, with a task bar, for the centring
+  icewm fluxbox xfwm4            # other window managers, for the centring
+  x11-xserver-utils              # xrdb: the desktop's font resolution, which Qt scales by
   imagemagick                    # its screenshots as PNG
   dbus at-spi2-core python3-pyatspi  # the accessibility tree read as a screen reader reads it
   qt6ct python3-pil              # other palettes for the game, and the contrast read off screenshots

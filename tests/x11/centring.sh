@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Centring on a real display under one set-up: the window manager WM (openbox, icewm), Qt's scale
-# SCALE (1, 1.25, 2: QT_SCALE_FACTOR) and the settings bytes SETTINGS (the first one gives the
-# zoom level the game starts at). Starts the game in a fresh folder, then checks, frame included
+# Centring on a real display under one set-up: the window manager WM (openbox, icewm, fluxbox,
+# xfwm4), Qt's scale SCALE (1, 1.25, 2: QT_SCALE_FACTOR; dpiN: the desktop's Xft.dpi at N, from
+# which Qt takes its scale) and the settings bytes SETTINGS (the first one gives the zoom level the
+# game starts at). Starts the game in a fresh folder, then checks, frame included
 # and within 2 px of the screen's work area: the main window at its first showing and after every
 # zoom step up to the largest and back down to where it started, where it must stand as at the
 # start (no drift); the settings and the report, each opened twice. A window larger than the work
@@ -18,12 +19,16 @@ source "$here/lib.sh"
 
 case $wm in
   openbox) start_window_manager ;;
-  icewm)
-    command -v icewm >/dev/null || fail "icewm is not installed"
-    icewm >"$work/wm.log" 2>&1 &
+  icewm | fluxbox | xfwm4)
+    command -v "$wm" >/dev/null || fail "$wm is not installed"
+    case $wm in
+      xfwm4) xfwm4 --compositor=off --sm-client-disable >"$work/wm.log" 2>&1 & ;;
+      *) "$wm" >"$work/wm.log" 2>&1 & ;;
+    esac
     wmpid=$!
     for _ in $(seq 100); do
       xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+      kill -0 "$wmpid" 2>/dev/null || fail "$wm did not start: $(cat "$work/wm.log")"
       sleep 0.1
     done
     ;;
@@ -72,7 +77,15 @@ check_placed() {
 mkdir -p "$work/game"
 printf '%s' "$settings" >"$work/game/tarnova.ini"
 cp "$guide" "$work/game/tarnova.txt"
-(cd "$work/game" && exec env QT_SCALE_FACTOR="$scale" "$game") >"$work/game.log" 2>&1 &
+case $scale in
+  dpi*)
+    # The desktop's font resolution, from which Qt takes its scale (120 dpi: 1.25).
+    command -v xrdb >/dev/null || fail "xrdb is not installed"
+    echo "Xft.dpi: ${scale#dpi}" | xrdb -merge || fail "xrdb could not set Xft.dpi"
+    (cd "$work/game" && exec "$game") >"$work/game.log" 2>&1 &
+    ;;
+  *) (cd "$work/game" && exec env QT_SCALE_FACTOR="$scale" "$game") >"$work/game.log" 2>&1 & ;;
+esac
 gpid=$!
 main=$(wait_window "$main_title") || fail "the main window did not appear"
 check_placed "$main" "the main window at its first showing"
