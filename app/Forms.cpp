@@ -14,7 +14,7 @@ TMarkForm* MarkForm = nullptr;
 TfrmSetup* frmSetup = nullptr;
 TfrmHelp* frmHelp = nullptr;
 
-void CreateForms() {
+void CreateForms(Building building) {
     // The pictures are compiled into the windows' static library; make sure they are registered.
     static const bool registered = [] {
         Q_INIT_RESOURCE(assets);
@@ -32,6 +32,11 @@ void CreateForms() {
     MarkForm = new TMarkForm(frmMain);
     frmSetup = new TfrmSetup(frmMain);
     frmHelp = new TfrmHelp(frmMain, frmMain);
+    if (building == Building::AtOnce)
+        for (ui::TForm* f : std::initializer_list<ui::TForm*>{
+                 AboutForm, OtchetForm, MeteoForm, ExitForm, SbrosForm, InputForm, NoMoneyForm,
+                 MarkForm, frmSetup, frmHelp})
+            f->EnsureBuilt();
 }
 
 void DestroyForms() {

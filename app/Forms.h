@@ -25,9 +25,15 @@ extern TMarkForm* MarkForm;
 extern TfrmSetup* frmSetup;
 extern TfrmHelp* frmHelp;
 
+// When the secondary windows build what they show: at once, or each when it is first shown or
+// filled (the game: its main window comes up sooner, and the other windows cost nothing until
+// they are wanted). The tests look at the controls of windows they never show.
+enum class Building { AtOnce, WhenShown };
+
 // Creates the eleven windows in order. Creating the main window reads the settings and starts a
-// new game; creating the guide viewer loads the guide.
-void CreateForms();
+// new game; creating the guide viewer reads the guide. Their start-up messages come at those
+// moments either way.
+void CreateForms(Building building = Building::AtOnce);
 
 // Destroys them all (the secondary windows belong to the main window).
 void DestroyForms();

@@ -16,6 +16,9 @@ QString SecondsText(int quarters) {
 TfrmSetup::TfrmSetup(TfrmMain* main)
     : ui::TForm(main, QStringLiteral("Настройка"), QSize(297, 178)), main(main) {
     setObjectName(QStringLiteral("frmSetup"));
+}
+
+void TfrmSetup::BuildContent() {
     Bevel1 = new ui::TBevel(this, ui::TBevel::Shape::Frame, ui::TBevel::Style::Lowered);
     Bevel1->setGeometry(8, 8, 281, 121);
 

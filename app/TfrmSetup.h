@@ -41,4 +41,8 @@ protected:
 
 private:
     TfrmMain* main;
+
+protected:
+    // The controls, made when the window is first shown or filled.
+    void BuildContent() override;
 };

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     io::RemoveTemporaryFilesOnSignals();
     const auto app = program::OpenApplication(argc, argv, QStringLiteral(TARNOVA_APP_ID));
     const int status = program::RunGuarded([] {
-        CreateForms();
+        CreateForms(Building::WhenShown);
         frmMain->show();
         return QApplication::exec();
     });

@@ -13,6 +13,9 @@
 TAboutForm::TAboutForm(QWidget* parent)
     : ui::TForm(parent, QStringLiteral("О программе"), QSize(324, 256)) {
     setObjectName(QStringLiteral("AboutForm"));
+}
+
+void TAboutForm::BuildContent() {
     setWindowIcon(ui::WindowIcon(QStringLiteral(":/assets/factory_icon.svg")));
 
     // The only control that takes the keyboard, so it has the focus and Enter closes the box.

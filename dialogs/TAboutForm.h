@@ -21,4 +21,8 @@ public:
     ui::TSvgImage* Image2 = nullptr;
     ui::TBevel* Bevel1 = nullptr;
     QLabel* Label1 = nullptr;
+
+protected:
+    // The controls, made when the window is first shown or filled.
+    void BuildContent() override;
 };

@@ -13,6 +13,9 @@
 TExitForm::TExitForm(QWidget* parent, GameWindow* game)
     : ui::TForm(parent, QStringLiteral("Выход"), QSize(257, 113), Border::None), game(game) {
     setObjectName(QStringLiteral("ExitForm"));
+}
+
+void TExitForm::BuildContent() {
     QPalette bg = palette();
     bg.setColor(QPalette::Window, Qt::black);
     setPalette(bg);

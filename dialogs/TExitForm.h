@@ -31,4 +31,8 @@ public slots:
 
 private:
     GameWindow* game;
+
+protected:
+    // The controls, made when the window is first shown or filled.
+    void BuildContent() override;
 };

@@ -99,7 +99,9 @@ TInputForm::TInputForm(QWidget* parent)
     : ui::TForm(parent, QStringLiteral("Ввод данных"), QSize(414, 221),
                 ui::TForm::Border::SingleNoClose) {
     setObjectName(QStringLiteral("InputForm"));
+}
 
+void TInputForm::BuildContent() {
     Panel1 = new ui::TPanel(this, ui::TPanel::Bevel::Raised, ui::TPanel::Bevel::Lowered);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(0, 0, 414, 221);
@@ -188,6 +190,7 @@ QLineEdit* TInputForm::Field(int index) const {
 }
 
 void TInputForm::Execute(tarnova::GameState& g) {
+    EnsureBuilt();
     Edit1->setText(QString::number(g.PumpOut));
     Edit2->setText(QString::number(g.PumpIn));
     Edit3->setText(QString::number(g.AerationZone2));

@@ -82,4 +82,8 @@ private:
     // The five fields in the order of the decisions.
     QLineEdit* Field(int index) const;
     bool accepted = false;
+
+protected:
+    // The controls, made when the window is first shown or filled.
+    void BuildContent() override;
 };

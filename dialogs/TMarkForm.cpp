@@ -93,7 +93,9 @@ QStringList GradeLines(int grade, int points) {
 TMarkForm::TMarkForm(QWidget* parent)
     : ui::TForm(parent, QStringLiteral("Оценка действий"), QSize(346, 184)) {
     setObjectName(QStringLiteral("MarkForm"));
+}
 
+void TMarkForm::BuildContent() {
     Memo1 = new QTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(8, 8, 329, 97);
@@ -144,12 +146,13 @@ void TMarkForm::AddLine(const QString& line) {
 
 QStringList TMarkForm::MemoLines() const {
     QStringList lines;
-    if (memoLineCount == 0) return lines;
+    if (memoLineCount == 0 || !Memo1) return lines;
     for (QTextBlock b = Memo1->document()->begin(); b.isValid(); b = b.next()) lines << b.text();
     return lines;
 }
 
 void TMarkForm::ShowGrade(int PenaltyPoints) {
+    EnsureBuilt();
     Memo1->clear();
     memoLineCount = 0;
 

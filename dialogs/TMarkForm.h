@@ -33,4 +33,8 @@ public slots:
 private:
     void AddLine(const QString& line);
     int memoLineCount = 0;
+
+protected:
+    // The controls, made when the window is first shown or filled.
+    void BuildContent() override;
 };

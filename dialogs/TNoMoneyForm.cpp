@@ -32,7 +32,9 @@ QLabel* WrappedLabel(QWidget* parent, const char* name, const QString& text, QRe
 TNoMoneyForm::TNoMoneyForm(QWidget* parent)
     : ui::TForm(parent, QStringLiteral("Закончились деньги"), QSize(362, 233)) {
     setObjectName(QStringLiteral("NoMoneyForm"));
+}
 
+void TNoMoneyForm::BuildContent() {
     Image1 = new ui::TSvgImage(this, QStringLiteral(":/assets/coins.svg"));
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(16, 16, 81, 81);

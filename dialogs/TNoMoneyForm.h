@@ -22,4 +22,8 @@ public:
     QPushButton* btnOk = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
+
+protected:
+    // The controls, made when the window is first shown or filled.
+    void BuildContent() override;
 };

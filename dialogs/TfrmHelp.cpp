@@ -19,7 +19,10 @@ TfrmHelp::TfrmHelp(QWidget* parent, GameWindow* game)
       game(game) {
     setObjectName(QStringLiteral("frmHelp"));
     setWindowIcon(ui::WindowIcon(QStringLiteral(":/assets/book_icon.svg")));
+    FormCreate();
+}
 
+void TfrmHelp::BuildContent() {
     memText = new QPlainTextEdit(this);
     memText->setObjectName(QStringLiteral("memText"));
     memText->setReadOnly(true);
@@ -37,15 +40,11 @@ TfrmHelp::TfrmHelp(QWidget* parent, GameWindow* game)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(memText);
-
-    FormCreate();
+    memText->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
 void TfrmHelp::FormCreate() {
-    if (guide::ReadGuide(GuideFileName, lines)) {
-        memText->setPlainText(lines.join(QLatin1Char('\n')));
-        return;
-    }
+    if (guide::ReadGuide(GuideFileName, lines)) return;
     lines.clear();
     ui::ErrorBox(this, GuideErrorText);
     if (game) game->GuideMissing();

@@ -30,7 +30,10 @@ public:
     QPlainTextEdit* memText = nullptr;
 
 protected:
+    // Reads the guide at once, at creation, so that a guide that cannot be read is told then; the
+    // viewer that shows its lines is made at the first showing (BuildContent).
     void FormCreate();
+    void BuildContent() override;
 
 private:
     GameWindow* game;

@@ -47,6 +47,12 @@ TForm::TForm(QWidget* parent, const QString& caption, QSize client, Border borde
 
 int TForm::ShowModal() { return exec(); }
 
+void TForm::EnsureBuilt() {
+    if (built) return;
+    built = true;
+    BuildContent();
+}
+
 void TForm::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
         if (cancelButton && cancelButton->isEnabled()) cancelButton->click();
@@ -79,6 +85,7 @@ void TForm::hideEvent(QHideEvent* e) {
 
 void TForm::setVisible(bool visible) {
     if (visible && !isVisible()) {
+        EnsureBuilt();
         // A platform window made before (at an earlier showing, or for a message box over this
         // window) is placed by what the window manager last told Qt of its frame, which may be
         // out of date by now; a new one is placed by its frame.

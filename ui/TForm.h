@@ -37,10 +37,20 @@ public:
     // Shows the window modally, centred on the screen, and returns when it closes.
     int ShowModal();
 
+    // Builds what the window shows (BuildContent) if that has not been done yet. Every showing
+    // does it first; so does whatever fills the window before it is shown.
+    void EnsureBuilt();
+    bool IsBuilt() const { return built; }
+
     // Every showing places the window in the centre of the screen, not over its parent.
     void setVisible(bool visible) override;
 
 protected:
+    // What the window shows: its controls with their fonts, colours and pictures. Made when the
+    // window is first shown or filled, not when it is created at start-up, so that the main
+    // window comes up sooner.
+    virtual void BuildContent() {}
+
     void keyPressEvent(QKeyEvent* e) override;
     // Every opening gives the keyboard focus to the first control in the tab order (Qt would give
     // it to the default button). A window that wants another control focused sets it after
@@ -52,6 +62,7 @@ private:
     QPushButton* cancelButton = nullptr;
     bool keepsFocus = false;
     QPointer<QWidget> lastFocus;  // where the focus was when the window last closed
+    bool built = false;
 };
 
 }  // namespace ui

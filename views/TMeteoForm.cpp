@@ -26,7 +26,9 @@ const QString MetresPerSecond = QStringLiteral(" м/с");
 
 TMeteoForm::TMeteoForm(QWidget* parent) : ui::TForm(parent, Caption, QSize(287, 266)) {
     setObjectName(QStringLiteral("MeteoForm"));
+}
 
+void TMeteoForm::BuildContent() {
     Panel1 = new ui::TPanel(this, ui::TPanel::Bevel::Raised, ui::TPanel::Bevel::Lowered);
     Panel1->setGeometry(0, 0, 287, 266);
 
@@ -59,6 +61,7 @@ TMeteoForm::TMeteoForm(QWidget* parent) : ui::TForm(parent, Caption, QSize(287, 
 }
 
 void TMeteoForm::FillForecast(int Decade) {
+    EnsureBuilt();
     Q_ASSERT(Decade >= 0 && Decade < tarnova::DecadeCount);
     const tarnova::MeteoRow& row = tarnova::MeteoTable[Decade];
     const QString texts[5] = {QString::number(row.AirTemp) + Degrees,

@@ -32,4 +32,8 @@ public:
     QLabel* lblOsad = nullptr;
     QLabel* lblDavl = nullptr;
     QLabel* lblWind = nullptr;
+
+protected:
+    // The controls, made when the window is first shown or filled.
+    void BuildContent() override;
 };

@@ -43,7 +43,9 @@ constexpr int CellDigits[3] = {3, 3, 4};
 
 TOtchetForm::TOtchetForm(QWidget* parent) : ui::TForm(parent, Caption, QSize(356, 284)) {
     setObjectName(QStringLiteral("OtchetForm"));
+}
 
+void TOtchetForm::BuildContent() {
     Panel1 = new ui::TPanel(this, ui::TPanel::Bevel::Raised, ui::TPanel::Bevel::Lowered);
     Panel1->setGeometry(0, 0, 356, 284);
 
@@ -91,6 +93,7 @@ TOtchetForm::TOtchetForm(QWidget* parent) : ui::TForm(parent, Caption, QSize(356
 }
 
 void TOtchetForm::FillReport(const tarnova::GameState& g) {
+    EnsureBuilt();
     using views::NumberText;
     const tarnova::CalendarDate date = tarnova::DateOf(g.DayNo);
     const QString dateText = QString::number(date.day) + (date.july ? July : June);

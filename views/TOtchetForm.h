@@ -53,4 +53,8 @@ public:
 
 private:
     views::CellGrid cells{};  // [zone][quantity]
+
+protected:
+    // The controls, made when the window is first shown or filled.
+    void BuildContent() override;
 };

@@ -41,7 +41,9 @@ const QString RowUnits[3] = {QStringLiteral(" м.куб"), QStringLiteral(" мг
 
 TSbrosForm::TSbrosForm(QWidget* parent) : ui::TForm(parent, Caption, QSize(566, 196)) {
     setObjectName(QStringLiteral("SbrosForm"));
+}
 
+void TSbrosForm::BuildContent() {
     // The panel hands its font to every control on it.
     const QFont grid = ui::Font(Face::MsSansSerif, 11, true);
     Panel1 = new ui::TPanel(this, ui::TPanel::Bevel::Raised, ui::TPanel::Bevel::Lowered);
@@ -97,6 +99,7 @@ TSbrosForm::TSbrosForm(QWidget* parent) : ui::TForm(parent, Caption, QSize(566, 
 }
 
 void TSbrosForm::FillForecast(int Decade) {
+    EnsureBuilt();
     Q_ASSERT(Decade >= 0 && Decade < tarnova::DecadeCount);
     // Each cell is named by its column and row, "Завод, органика: 100 мг/л"; the window's
     // description, which a screen reader says as it opens, has every figure by column.

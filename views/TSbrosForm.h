@@ -47,4 +47,8 @@ public:
 
 private:
     views::CellGrid cells{};  // [enterprise][volume, organics, inorganics]
+
+protected:
+    // The controls, made when the window is first shown or filled.
+    void BuildContent() override;
 };

@@ -278,7 +278,10 @@ private:
     TInputForm* form = nullptr;
 };
 
-void tst_Input::init() { form = new TInputForm(nullptr); }
+void tst_Input::init() {
+    form = new TInputForm(nullptr);
+    form->EnsureBuilt();
+}
 
 void tst_Input::cleanup() {
     delete form;

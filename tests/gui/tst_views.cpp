@@ -236,6 +236,7 @@ void tst_Views::numberTextUnderCommaLocale() {
     g.WaterLevel = 12.5f;
     g.Zones[0].Organic = 56.6f;
     TOtchetForm f(nullptr);
+    f.EnsureBuilt();
     f.FillReport(g);
     QCOMPARE(f.Label7->text(), QStringLiteral("12.5 м"));
     QCOMPARE(f.Cell(0, 1)->text(), QStringLiteral("56.6"));
@@ -249,6 +250,7 @@ void tst_Views::reportAfterNewGame() {
     RecordingHost host;
     tarnova::NewGame(g, host);
     TOtchetForm f(nullptr);
+    f.EnsureBuilt();
     f.FillReport(g);
 
     QCOMPARE(f.Label5->text(), QStringLiteral("1 июня"));
@@ -299,6 +301,7 @@ void tst_Views::reportHeader() {
     g.MoneyKop = kop;
     g.WaterLevel = level;
     TOtchetForm f(nullptr);
+    f.EnsureBuilt();
     f.FillReport(g);
     QTEST(f.Label5->text(), "date");
     QTEST(f.Label6->text(), "money");
@@ -337,6 +340,7 @@ void tst_Views::reportColours() {
     QFETCH(bool, red);
     QFETCH(QString, text);
     TOtchetForm f(nullptr);
+    f.EnsureBuilt();
     // A first show with every cell red: the second must repaint all nine.
     GameState broken = AtLimits();
     for (auto& q : broken.Zones) q = {0.0f, 1e4f, 1e5f};
@@ -359,6 +363,7 @@ void tst_Views::reportColours() {
 
 void tst_Views::reportShow() {
     TOtchetForm f(nullptr);
+    f.EnsureBuilt();
     GameState g;
     ReportHost host(&f);
     tarnova::NewGame(g, host);
@@ -416,6 +421,7 @@ void tst_Views::meteo() {
     QFETCH(int, decade);
     QFETCH(QStringList, texts);
     TMeteoForm f(nullptr);
+    f.EnsureBuilt();
     f.FillForecast(decade);
     const QStringList shown{f.lblAir->text(), f.lblWater->text(), f.lblOsad->text(),
                             f.lblDavl->text(), f.lblWind->text()};
@@ -443,6 +449,7 @@ void tst_Views::sbros() {
     QFETCH(int, decade);
     QFETCH(QStringList, texts);
     TSbrosForm f(nullptr);
+    f.EnsureBuilt();
     f.FillForecast(decade);
     QStringList shown;
     for (const char* name : {"lbl11", "lbl12", "lbl13", "lbl21", "lbl22", "lbl23", "lbl31", "lbl32",
@@ -462,7 +469,9 @@ void tst_Views::sbros() {
 // show with another period shows that period's figures.
 void tst_Views::forecastShow() {
     TMeteoForm meteo(nullptr);
+    meteo.EnsureBuilt();
     TSbrosForm sbros(nullptr);
+    sbros.EnsureBuilt();
     QVERIFY(meteo.Image1->isValid());
     QCOMPARE(meteo.Image1->geometry(), QRect(32, 8, 122, 68));
     QCOMPARE(meteo.windowTitle(), QStringLiteral("Метеопрогноз"));
@@ -554,6 +563,7 @@ void tst_Views::fromMainWindow() {
 // Every text is drawn in full inside the panel, also the widest ones the game can produce.
 void tst_Views::textsFit() {
     TOtchetForm report(nullptr);
+    report.EnsureBuilt();
     GameState g = AtLimits();
     g.DayNo = 61;
     g.MoneyGrn = -1;
@@ -562,8 +572,10 @@ void tst_Views::textsFit() {
     for (auto& q : g.Zones) q = {-1.234e-5f, -1.234e-5f, -12345.6f};
     report.FillReport(g);
     TMeteoForm meteo(nullptr);
+    meteo.EnsureBuilt();
     meteo.FillForecast(0);
     TSbrosForm sbros(nullptr);
+    sbros.EnsureBuilt();
     sbros.FillForecast(0);
 
     for (const ui::TForm* form : {static_cast<ui::TForm*>(&report), static_cast<ui::TForm*>(&meteo),
