@@ -100,13 +100,10 @@ for palette in darker high-contrast; do
   keys "$id" "5 0 0 0 Tab 5 0 0 0 Tab 1 0 Tab 1 0 Tab 1 0 Return"
   wait_gone "Ввод данных" || fail "'Ввод данных' did not close"
   keys "$main" "Tab Return"
-  for _ in $(seq 600); do
-    id=""
-    for title in "Оценка действий" "Закончились деньги" "Отчет"; do
-      id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1)
-      [ -n "$id" ] && break
-    done
-    if [ -z "$id" ]; then sleep 0.1; continue; fi
+  for _ in $(seq 60); do
+    found=$(first_window 10 "Оценка действий" "Закончились деньги" "Отчет") || continue
+    id=${found%% *}
+    title=${found#* }
     case $title in
       "Закончились деньги") measure "$title" "$palette-nomoney" ;;
       "Оценка действий") measure "$title" "$palette-grade" ;;

@@ -251,15 +251,10 @@ while [ "$cycle" -lt 12 ]; do
   keys "$main" Return
   sleep 0.5
   finish "cycle$cycle-runs"
-  shown=""
-  for _ in $(seq 200); do
-    for title in "Оценка действий" "Закончились деньги" "Отчет"; do
-      id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1)
-      [ -n "$id" ] && { shown=$title; win=$id; break 2; }
-    done
-    sleep 0.1
-  done
-  [ -n "$shown" ] || fail "no window at the end of cycle $cycle"
+  found=$(first_window 200 "Оценка действий" "Закончились деньги" "Отчет") ||
+    fail "no window at the end of cycle $cycle"
+  win=${found%% *}
+  shown=${found#* }
   while [ -n "$shown" ]; do
     finish "cycle$cycle-$(case $shown in Отчет) echo report;; Оценка*) echo grade;; *) echo nomoney;; esac)"
     begin
@@ -268,15 +263,11 @@ while [ "$cycle" -lt 12 ]; do
     [ "$shown" = "Оценка действий" ] && { finish after-grade; break 2; }
     # What comes next in the same cycle: the money notice after the report, the grade after the
     # final report; or the cycle is over.
-    next=""
-    for _ in $(seq 30); do
-      for title in "Оценка действий" "Закончились деньги" "Отчет"; do
-        id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1)
-        [ -n "$id" ] && { next=$title; win=$id; break 2; }
-      done
-      sleep 0.1
-    done
-    shown=$next
+    shown=""
+    if found=$(first_window 30 "Оценка действий" "Закончились деньги" "Отчет"); then
+      win=${found%% *}
+      shown=${found#* }
+    fi
   done
   finish "cycle$cycle-over"
 done

@@ -55,6 +55,21 @@ wait_gone() {
 # The size of the window $1 as WxH.
 window_size() { xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: //p'; }
 
+# Waits up to $1 tenths of a second for a visible window titled exactly one of $2, $3, ... (the
+# first of them that is there); prints "ID TITLE" and returns 1 when none came.
+first_window() {
+  local tries=$1 title id
+  shift
+  for _ in $(seq "$tries"); do
+    for title in "$@"; do
+      id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1)
+      [ -n "$id" ] && { echo "$id $title"; return 0; }
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
 # Activates the window $1 through the window manager (or, where that fails, gives it the focus)
 # and types the keys $2 on the keyboard, as a player does.
 keys() {
