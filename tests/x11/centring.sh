@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Centring on a real display under one set-up: the window manager WM (openbox, icewm, fluxbox,
-# xfwm4), Qt's scale SCALE (1, 1.25, 2: QT_SCALE_FACTOR; dpiN: the desktop's Xft.dpi at N, from
+# xfwm4, kwin_x11), Qt's scale SCALE (1, 1.25, 2: QT_SCALE_FACTOR; dpiN: the desktop's Xft.dpi at N, from
 # which Qt takes its scale) and the settings bytes SETTINGS (the first one gives the zoom level the
 # game starts at). Starts the game in a fresh folder, then checks, frame included
 # and within 2 px of the screen's work area: the main window at its first showing and after every
@@ -19,10 +19,12 @@ source "$here/lib.sh"
 
 case $wm in
   openbox) start_window_manager ;;
-  icewm | fluxbox | xfwm4)
+  icewm | fluxbox | xfwm4 | kwin_x11)
     command -v "$wm" >/dev/null || fail "$wm is not installed"
     case $wm in
       xfwm4) xfwm4 --compositor=off --sm-client-disable >"$work/wm.log" 2>&1 & ;;
+      # Without compositing (there is no OpenGL here) and without a session of its own.
+      kwin_x11) KWIN_COMPOSE=N HOME="$work" kwin_x11 >"$work/wm.log" 2>&1 & ;;
       *) "$wm" >"$work/wm.log" 2>&1 & ;;
     esac
     wmpid=$!
