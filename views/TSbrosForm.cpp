@@ -109,6 +109,10 @@ void TSbrosForm::FillForecast(int Decade) {
         ui::Describe(cell, columns[column] + QStringLiteral(", ") + RowWords[row] +
                                QStringLiteral(": ") + text + RowUnits[row]);
     };
+    // A figure with its quantity and unit, "органика 100 мг/л".
+    const auto amount = [](int row, const QString& text) {
+        return RowWords[row] + QLatin1Char(' ') + text + RowUnits[row];
+    };
     QStringList spoken;
     for (int column = 0; column < 3; ++column) {
         const tarnova::DischargeRow& d = (*tarnova::ZoneDischarge[column])[Decade];
@@ -117,13 +121,13 @@ void TSbrosForm::FillForecast(int Decade) {
         QStringList parts;
         for (int row = 0; row < 3; ++row) {
             name(cells[column][row], column, row, texts[row]);
-            parts << RowWords[row] + QLatin1Char(' ') + texts[row] + RowUnits[row];
+            parts << amount(row, texts[row]);
         }
         spoken << columns[column] + QStringLiteral(": ") + parts.join(QStringLiteral(", "));
     }
     const QString garden = QString::number(tarnova::GardenIntake[Decade]);
     name(lbl41, 3, 0, garden);
-    spoken << GardenHead + QStringLiteral(": ") + RowWords[0] + QLatin1Char(' ') + garden + RowUnits[0];
+    spoken << GardenHead + QStringLiteral(": ") + amount(0, garden);
     setAccessibleDescription(Title + QLatin1Char(' ') + spoken.join(QStringLiteral(". ")) +
                              QLatin1Char('.'));
 }

@@ -34,6 +34,13 @@ void Walk(QAccessibleInterface* root, const std::function<void(QAccessibleInterf
     for (int i = 0; i < root->childCount(); ++i) Walk(root->child(i), visit, depth + 1);
 }
 
+// The game's top-level window of that object name, or null.
+QWidget* TopLevel(const QString& name) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == name) return top;
+    return nullptr;
+}
+
 QAccessibleInterface* Iface(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
 QString NameOf(QObject* o) { return Iface(o)->text(QAccessible::Name); }
 QString DescriptionOf(QObject* o) { return Iface(o)->text(QAccessible::Description); }
@@ -174,9 +181,7 @@ void TestAccessible::everyControlAndFigureIsNamed_data() {
 // named with what it is (its name says more than its bare text) or described.
 void TestAccessible::everyControlAndFigureIsNamed() {
     QFETCH(QString, window);
-    QWidget* w = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->objectName() == window) w = top;
+    QWidget* w = TopLevel(window);
     QVERIFY(w);
     Fill(w);
     if (w != frmMain) w->show();
@@ -277,9 +282,7 @@ void TestAccessible::windowsSayTheirKeyContentAsTheyOpen_data() {
 void TestAccessible::windowsSayTheirKeyContentAsTheyOpen() {
     QFETCH(QString, window);
     QFETCH(QStringList, says);
-    QWidget* w = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->objectName() == window) w = top;
+    QWidget* w = TopLevel(window);
     QVERIFY(w);
     Fill(w);
     const QString description = DescriptionOf(w);
