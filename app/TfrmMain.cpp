@@ -191,7 +191,10 @@ void TfrmMain::setVisible(bool visible) {
         centerOnShow = false;
         // A platform window made before the first showing (for a message box over this window)
         // would be placed by its client area; a new one is placed by its frame.
-        if (!shownBefore && testAttribute(Qt::WA_WState_Created)) destroy();
+        // So is a window shown again where the window manager keeps a window where it once put
+        // it, whatever it is asked.
+        if ((!shownBefore || ui::PlacesOnlyNewWindows()) && testAttribute(Qt::WA_WState_Created))
+            destroy();
         shownBefore = true;
         centred = true;
         ui::CenterOnScreen(this);

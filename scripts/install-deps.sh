@@ -17,6 +17,7 @@ packages=(
   openbox x11-utils x11-apps     # a window manager, xprop and xwd for the whole game played there
   icewm fluxbox xfwm4            # other window managers, for the centring
   kwin-x11 kwin-style-breeze     # and KDE's, with its title bars
+  weston xwayland                # a Wayland desktop running the game through XWayland
   x11-xserver-utils              # xrdb: the desktop's font resolution, which Qt scales by
   imagemagick                    # its screenshots as PNG
   dbus at-spi2-core python3-pyatspi  # the accessibility tree read as a screen reader reads it

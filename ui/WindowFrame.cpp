@@ -3,6 +3,7 @@
 #include "ui/WindowFrame.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -23,6 +24,10 @@ namespace {
 
 // Set on a window once it has been centred: it is centred again on the screen that holds it.
 const char* const CentredBefore = "tarnova-centred-before";
+
+// The frame Weston's window manager draws, in Qt's pixels, as read off the first window it
+// placed where it was asked (it does not tell).
+QMargins compositorFrame;
 
 #if QT_CONFIG(xcb)
 
@@ -68,6 +73,18 @@ bool FrameExtents(xcb_connection_t* c, xcb_window_t w, QMargins& frame) {
     const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
     frame = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));  // left, right, top, bottom
     return true;
+}
+
+// The name the window manager gives itself on its check window (EWMH), empty without one.
+QByteArray WindowManagerName(xcb_connection_t* c) {
+    const xcb_window_t root = Root(c);
+    const auto check = Property(c, root, Atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 1);
+    if (!check || check->format != 32 || xcb_get_property_value_length(check.get()) != 4) return {};
+    const auto id = *static_cast<const xcb_window_t*>(xcb_get_property_value(check.get()));
+    const auto name = Property(c, id, Atom(c, "_NET_WM_NAME"), Atom(c, "UTF8_STRING"), 64);
+    if (!name || name->format != 8) return {};
+    return QByteArray(static_cast<const char*>(xcb_get_property_value(name.get())),
+                      xcb_get_property_value_length(name.get()));
 }
 
 // The throw-away window, never shown, that the EWMH question about the frame of a new window was
@@ -172,6 +189,42 @@ void MoveFrameTo(QWidget* w, QPoint frame) {
     xcb_flush(c);
 }
 
+// Once the new window `w` is framed (within 2 s), reads off the frame around it as the distance from `asked`,
+// the frame's corner it was placed at, to its client area; the frame's bottom and right as wide
+// as its left side.
+void ReadCompositorFrame(QWidget* w, QPoint asked) {
+    auto* timer = new QTimer(w);
+    QObject::connect(timer, &QTimer::timeout, w, [w, timer, asked, tries = 0]() mutable {
+        xcb_connection_t* c = Connection();
+        bool done = !c || !w->isVisible() || !w->windowHandle() || ++tries == 80;
+        if (!done) {
+            const auto id = xcb_window_t(w->winId());
+            std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> tree(
+                xcb_query_tree_reply(c, xcb_query_tree(c, id), nullptr), &free);
+            std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&free)> at(
+                xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, Root(c), 0, 0),
+                                                nullptr),
+                &free);
+            // Framed (no longer a child of the root), and the frame moved where it was asked
+            // (it is made in the corner of the screen first).
+            if (tree && at && tree->parent != tree->root) {
+                const qreal ratio = w->devicePixelRatioF();
+                const int left = qRound(at->dst_x / ratio) - asked.x();
+                const int top = qRound(at->dst_y / ratio) - asked.y();
+                if (left >= 0 && top >= 0 && left < 100 && top < 100) {
+                    compositorFrame = QMargins(left, top, left, left);
+                    done = true;
+                }
+            }
+        }
+        if (done) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start(25);
+}
+
 #endif
 
 // A screen's work area in the screen's own pixels. Qt keeps a screen's corner where the screen
@@ -189,6 +242,9 @@ bool HasTitleBar(const QWidget* w) { return !(w->windowFlags() & Qt::FramelessWi
 
 QMargins TitleBarFrame() {
     static QMargins known;
+    // Qt's idea of the frame there holds the compositor's shadow; the frame itself is not told,
+    // but read off the first window placed (null before).
+    if (PlacesOnlyNewWindows()) return compositorFrame;
     for (const QWidget* t : QApplication::topLevelWidgets()) {
         if (!t->isVisible() || !HasTitleBar(t) || !t->windowHandle()) continue;
         const QMargins frame = t->windowHandle()->frameMargins();
@@ -232,6 +288,19 @@ void AwaitWithdrawal(QWidget* w) {
 #endif
 }
 
+bool PlacesOnlyNewWindows() {
+#if QT_CONFIG(xcb)
+    // Asked of the window manager once a run.
+    static const bool only = [] {
+        xcb_connection_t* c = Connection();
+        return c && WindowManagerName(c) == "Weston WM";
+    }();
+    return only;
+#else
+    return false;
+#endif
+}
+
 void AskFrameEarly() {
 #if QT_CONFIG(xcb)
     Ask();
@@ -256,6 +325,13 @@ void SettleCentred(QWidget* w) {
     w->setProperty(CentredBefore, true);
 #if QT_CONFIG(xcb)
     if (!Connection()) return;
+    if (PlacesOnlyNewWindows()) {
+        // There a new window is placed where asked, its frame's corner at the position given, and
+        // never moved after; the frame it got is read off once, for the windows placed later.
+        if (compositorFrame.isNull() && HasTitleBar(w) && !w->parentWidget())
+            ReadCompositorFrame(w, w->pos());
+        return;
+    }
     // Looked at every 25 ms for at most a second: the window manager frames a window soon after
     // it is mapped, and may take a moment to carry out a move.
     auto* timer = new QTimer(w);

@@ -20,6 +20,11 @@ bool HasTitleBar(const QWidget* w);
 // off X11, or where the window manager has not told (yet).
 QMargins TitleBarFrame();
 
+// Whether the window manager places a window where the game asks only when the window is new to
+// it, and keeps it where it put it when it is shown again or moved (Weston's, for X11 programs on
+// a Wayland desktop). It tells nothing of its frames either.
+bool PlacesOnlyNewWindows();
+
 // Asks the window manager, without waiting for the answer, what frame it will draw around the
 // game's windows, so that the answer is there when the first window is placed. Does nothing off
 // X11 or where the window manager does not take the question.
