@@ -1,7 +1,8 @@
 // Run by hand: ./build/bench/tarnova-search-speed [SECONDS]
 // Games per second of the best-strategy search, which replays a changed strategy from the start
-// of the cycle it changed, against a plain loop that plays whole random strategies from 1 June,
-// on one thread and on every core.
+// of the cycle it changed and stops a game as soon as it cannot be taken (each counts as a game),
+// against a plain loop that plays whole random strategies from 1 June, on one thread and on every
+// core. The money the search finds in a given time: bench/search_money.sh.
 
 #include <chrono>
 #include <cstdio>

@@ -6,9 +6,11 @@
 #include <charconv>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 
 #include "io/SafeFile.h"
 #include "sim/Output.h"
+#include "sim/Search.h"
 #include "sim/Strategy.h"
 
 namespace tarnova {
@@ -18,6 +20,7 @@ const char* const Usage =
     "       tarnova-sim --plot CHART [--size WxH] [--quiet] STRATEGY...\n"
     "       tarnova-sim --summary STRATEGY|FOLDER...\n"
     "       tarnova-sim --best [--seconds N] [--seed N] [--threads N] [--games N]\n"
+    "                          [--clean] [--margin P] [--step N]\n"
     "\n"
     "Plays whole games of Tarnova without a window.\n"
     "\n"
@@ -43,6 +46,13 @@ const char* const Usage =
     "              stops. The same seed, threads and --games give the same strategy when the\n"
     "              search ends by its games rather than its time. Ctrl-C or SIGTERM stops it\n"
     "              and prints the best strategy found so far (status 130 or 143).\n"
+    "              --clean keeps every limit on every day, June too; --margin P keeps each\n"
+    "              limit with P per cent to spare (0 to 50) in July, or on every day with\n"
+    "              --clean: oxygen at least limit x (1 + P/100), organic and inorganic matter\n"
+    "              at most limit x (1 - P/100). With either, only a strategy that keeps them\n"
+    "              is printed; when none is found, the search says so (status 1). --step N\n"
+    "              makes every PumpOut and PumpIn a multiple of N m3 (1 to 5000), easy to\n"
+    "              type. Each line of the strategy follows a comment with its dates.\n"
     "\n"
     "Each line of a strategy that is not blank and does not start with '#' holds the five\n"
     "decisions entered before one cycle:\n"
@@ -52,9 +62,10 @@ const char* const Usage =
     "Cycle n uses line n; once the lines run out the last one repeats. An empty strategy plays\n"
     "0 0 0 0 3.\n"
     "\n"
-    "Exit status: 0 when all went well, 1 when the output could not be written or the memory\n"
-    "ran out, 2 for a bad command line, a chart that cannot be written, or a strategy that is\n"
-    "bad or cannot be read (with --summary: when any of them is).\n";
+    "Exit status: 0 when all went well, 1 when the output could not be written, the memory\n"
+    "ran out or --best found no strategy that keeps the limits asked for, 2 for a bad command\n"
+    "line, a chart that cannot be written, or a strategy that is bad or cannot be read (with\n"
+    "--summary: when any of them is).\n";
 
 namespace {
 
@@ -84,6 +95,13 @@ std::string SizeRange() {
     return "WIDTHxHEIGHT in pixels, from " + std::to_string(MinPlotWidth) + "x" +
            std::to_string(MinPlotHeight) + " to " + std::to_string(MaxPlotWidth) + "x" +
            std::to_string(MaxPlotHeight);
+}
+
+// The largest margin, as the messages write it.
+std::string PercentRange() {
+    char text[16];
+    std::snprintf(text, sizeof text, "%g", MaxMargin);
+    return text;
 }
 
 }  // namespace
@@ -118,13 +136,19 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
             o.quiet = true;
             continue;
         }
+        if (arg == "--clean") {
+            o.clean = true;
+            seenSearchOption = true;
+            continue;
+        }
         if (arg == "--summary" || arg == "--best") {
             if (!setMode(arg == "--summary" ? Mode::Summary : Mode::Best, arg)) return {};
             continue;
         }
         // The options that take a value.
         const bool known = arg == "--plot" || arg == "--size" || arg == "--seed" ||
-                           arg == "--seconds" || arg == "--threads" || arg == "--games";
+                           arg == "--seconds" || arg == "--threads" || arg == "--games" ||
+                           arg == "--margin" || arg == "--step";
         if (!known) {
             error = "unknown option '" + ArgumentInMessage(arg) + "'";
             return {};
@@ -162,6 +186,11 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
                  o.seconds <= 24 * 3600;
         } else if (arg == "--threads") {
             ok = ParseNumber(value, o.threads) && o.threads >= 1 && o.threads <= 1024;
+        } else if (arg == "--margin") {
+            ok = ParseNumber(value, o.margin) && std::isfinite(o.margin) && o.margin >= 0 &&
+                 o.margin <= MaxMargin;
+        } else if (arg == "--step") {
+            ok = ParseNumber(value, o.step) && o.step >= 1 && o.step <= DecisionRanges[DecPumpOut].max;
         } else {
             ok = ParseNumber(value, o.games) && o.games >= 1;
         }
@@ -169,6 +198,9 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
             error = arg + " needs " +
                     (arg == "--seconds"   ? "a number of seconds above 0, at most a day"
                      : arg == "--threads" ? "a whole number from 1 to 1024"
+                     : arg == "--margin"  ? "a percentage from 0 to " + PercentRange() + ", such as 5"
+                     : arg == "--step"    ? "a whole number of m3 from 1 to " +
+                                             std::to_string(DecisionRanges[DecPumpOut].max)
                      : arg == "--games"   ? "a whole number above 0"
                                           : "a whole number from 0 to 18446744073709551615") +
                     ", not '" + ArgumentInMessage(value) + "'";
@@ -185,7 +217,7 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
         return {};
     }
     if (seenSearchOption && o.mode != Mode::Best) {
-        error = "--seed, --seconds, --threads and --games go with --best only";
+        error = "--seed, --seconds, --threads, --games, --clean, --margin and --step go with --best only";
         return {};
     }
     if (std::count(o.inputs.begin(), o.inputs.end(), "-") > 1) {

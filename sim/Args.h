@@ -1,6 +1,7 @@
 // The command line of tarnova-sim.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ struct Options {
     double seconds = 10;              // --seconds N
     unsigned threads = 0;             // --threads N; 0: one per core
     std::uint64_t games = 0;          // --games N; 0: no limit but the time
+    bool clean = false;               // --clean: no limit broken on any day, June too
+    double margin = 0;                // --margin P: per cent of each limit to spare
+    std::int32_t step = 1;            // --step N: pumping in multiples of N m3
 };
 
 // The most strategies one chart compares.

@@ -63,6 +63,9 @@ int RunBest(const Options& o) {
     search.seed = o.seed;
     search.seconds = o.seconds;
     search.games = o.games;
+    search.clean = o.clean;
+    search.margin = o.margin;
+    search.step = o.step;
     search.threads = o.threads != 0 ? o.threads
                                     : std::clamp(std::thread::hardware_concurrency(), 1u, MaxDefaultThreads);
     search.interrupt = &interrupted;
@@ -78,10 +81,15 @@ int RunBest(const Options& o) {
     if (terminal)
         progress = [](const SearchProgress& p) {
             char line[160];
-            std::snprintf(line, sizeof line,
-                          "\r%6.1f s  %9.0f games/s  best: grade %d, penalty points %d, %.2f grn ",
-                          p.seconds, p.seconds > 0 ? double(p.games) / p.seconds : 0.0, p.grade,
-                          p.penaltyPoints, double(p.kopecks) / 100);
+            const double rate = p.seconds > 0 ? double(p.games) / p.seconds : 0.0;
+            if (p.found)
+                std::snprintf(line, sizeof line,
+                              "\r%6.1f s  %9.0f games/s  best: grade %d, penalty points %d, %.2f grn ",
+                              p.seconds, rate, p.grade, p.penaltyPoints, double(p.kopecks) / 100);
+            else
+                std::snprintf(line, sizeof line,
+                              "\r%6.1f s  %9.0f games/s  nothing that keeps the limits yet ",
+                              p.seconds, rate);
             WriteAll(stderr, line);
         };
     const SearchResult found = FindBestStrategy(search, progress);
@@ -94,12 +102,23 @@ int RunBest(const Options& o) {
         Complain("started " + std::to_string(found.threads) + " of " +
                  std::to_string(found.threadsAsked) + " threads (" + found.threadError +
                  "); searching with those");
-    // Stopped by a signal, the search still gives the best strategy it found, whole.
-    if (!WriteOutput(StrategyText(found, o.seed), "strategy")) return 1;
     char stats[160];
     std::snprintf(stats, sizeof stats, "searched %llu games in %.1f s (%.0f games/s) on %u threads\n",
                   static_cast<unsigned long long>(found.games), found.seconds,
                   found.seconds > 0 ? double(found.games) / found.seconds : 0.0, found.threads);
+    // Nothing is printed rather than a strategy that breaks what was asked (there may be none:
+    // on 1 June zone 1 already holds more inorganic matter than a few per cent below its limit).
+    if (!found.found) {
+        char margin[64] = "";
+        if (o.margin > 0) std::snprintf(margin, sizeof margin, " with %g %% to spare", o.margin);
+        Complain("no strategy found that keeps every limit" + std::string(margin) +
+                 (o.clean ? " on every day" : " in July") + " (searched " +
+                 std::to_string(found.games) + " games); there may be none: try " +
+                 (o.margin > 0 ? "a smaller --margin or " : "") + "more --seconds");
+        return 1;
+    }
+    // Stopped by a signal, the search still gives the best strategy it found, whole.
+    if (!WriteOutput(StrategyText(found, o.seed), "strategy")) return 1;
     WriteAll(stderr, stats);
     return interrupted.load() ? 128 + interruptSignal.load() : 0;
 }

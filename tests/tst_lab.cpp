@@ -12,9 +12,11 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
+#include "model/GameState.h"
 #include "tests/SimRun.h"
 
 namespace {
@@ -43,6 +45,29 @@ QByteArray FinalMoney(const QByteArray& trace) {
     return last.value(2) + ',' + last.value(3);
 }
 
+// The days of a game from its trace: every row's day, zones and events.
+struct TracedDay {
+    int day = 0;
+    std::array<tarnova::ZoneQuality, 3> zones{};
+    bool cycleEnded = false;
+};
+
+QList<TracedDay> TracedDays(const QByteArray& trace) {
+    QList<TracedDay> days;
+    const QList<QByteArray> lines = trace.trimmed().split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> f = lines[i].split(',');
+        if (f.size() < 16) return {};
+        TracedDay d;
+        d.day = f[0].toInt();
+        for (int z = 0; z < 3; ++z)  // written in the shortest form that reads back the same float
+            d.zones[std::size_t(z)] = {f[5 + 3 * z].toFloat(), f[6 + 3 * z].toFloat(), f[7 + 3 * z].toFloat()};
+        d.cycleEnded = f[15].contains("endcycle");
+        days.push_back(d);
+    }
+    return days;
+}
+
 // The strategy lines of a strategy file, without comments.
 QByteArray Decisions(const QByteArray& text) {
     QByteArray out;
@@ -69,6 +94,9 @@ private slots:
     void bestIsRepeatable_data();
     void bestIsRepeatable();
     void bestFindsGradeFive();
+    void bestKeepsWhatItIsAsked_data();
+    void bestKeepsWhatItIsAsked();
+    void bestFindsNothingThatKeepsTheLimits();
     void bestStopsOnASignal_data();
     void bestStopsOnASignal();
     void bestWithThreadsThatCannotStart();
@@ -357,6 +385,18 @@ void tst_Lab::badCommandLine_data() {
     QTest::newRow("no seconds") << QStringList{"--best", "--seconds", "0"} << QByteArray("--seconds needs") << "";
     QTest::newRow("no threads") << QStringList{"--best", "--threads", "0"} << QByteArray("--threads needs") << "";
     QTest::newRow("seed missing") << QStringList{"--best", "--seed"} << QByteArray("--seed needs a number") << "";
+    // --margin P (0 to 50 per cent), --step N (1 to 5000 m3), --clean: with --best only.
+    const QByteArray margin = "--margin needs a percentage from 0 to 50, such as 5, not '";
+    for (const char* bad : {"five", "-1", "50.5", "51", "nan", "inf", "5%", ""})
+        QTest::addRow("--margin %s", *bad ? bad : "empty") << QStringList{"--best", "--margin", bad} << margin + bad + "'" << "";
+    const QByteArray step = "--step needs a whole number of m3 from 1 to 5000, not '";
+    for (const char* bad : {"0", "5001", "-100", "2.5", "100m3", "99999999999", ""})
+        QTest::addRow("--step %s", *bad ? bad : "empty") << QStringList{"--best", "--step", bad} << step + bad + "'" << "";
+    QTest::newRow("margin missing") << QStringList{"--best", "--margin"} << QByteArray("--margin needs a number") << "";
+    QTest::newRow("step missing") << QStringList{"--best", "--step"} << QByteArray("--step needs a number") << "";
+    QTest::newRow("--clean without --best") << QStringList{"--clean", "S"} << QByteArray("go with --best only") << "";
+    QTest::newRow("--margin without --best") << QStringList{"--margin", "5", "S"} << QByteArray("go with --best only") << "";
+    QTest::newRow("--step with --summary") << QStringList{"--summary", "--step", "100", "S"} << QByteArray("go with --best only") << "";
     QTest::newRow("summary of nothing") << QStringList{"--summary"} << QByteArray("--summary needs at least one") << "";
     QTest::newRow("two files to a plain run") << QStringList{"S", "S"} << QByteArray("too many arguments") << "";
     QTest::newRow("standard input twice to the summary") << QStringList{"--summary", "-", "-"} << QByteArray("standard input ('-') can be read only once") << "";
@@ -449,6 +489,95 @@ void tst_Lab::bestFindsGradeFive() {
     QCOMPARE(replay.exitCode, 0);
     QCOMPARE(replay.err.trimmed(), QByteArray("grade 5, penalty points 0"));
     QCOMPARE(FinalMoney(replay.out), (claim.captured(3) + ',' + claim.captured(4)).toUtf8());
+}
+
+void tst_Lab::bestKeepsWhatItIsAsked_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("everyDay");  // every limit kept on every day, June too
+    QTest::addColumn<double>("margin");  // per cent of each limit kept to spare
+    QTest::addColumn<int>("step");       // every pumping decision a multiple of this
+    QTest::newRow("nothing asked") << QStringList{} << false << 0.0 << 1;
+    QTest::newRow("--clean") << QStringList{"--clean"} << true << 0.0 << 1;
+    QTest::newRow("--margin 5") << QStringList{"--margin", "5"} << false << 5.0 << 1;
+    QTest::newRow("--step 100") << QStringList{"--step", "100"} << false << 0.0 << 100;
+    QTest::newRow("--clean --step 250") << QStringList{"--clean", "--step", "250"} << true << 0.0 << 250;
+    QTest::newRow("--margin 2.5 --step 500") << QStringList{"--margin", "2.5", "--step", "500"} << false << 2.5 << 500;
+    QTest::newRow("--clean --margin 1") << QStringList{"--clean", "--margin", "1"} << true << 1.0 << 1;
+}
+
+void tst_Lab::bestKeepsWhatItIsAsked() {
+    // What the search prints plays, as the plain simulator replays it, to the figures its header
+    // claims; it keeps what it was asked to keep; and each line of decisions follows a comment
+    // with the dates of the days that line plays.
+    QFETCH(QStringList, options);
+    QFETCH(bool, everyDay);
+    QFETCH(double, margin);
+    QFETCH(int, step);
+    const Run r = RunSim(QStringList{"--best", "--seed", "3", "--threads", "1", "--games", "20000"} + options);
+    QCOMPARE(r.exitCode, 0);
+    const QRegularExpressionMatch claim =
+        QRegularExpression("# grade (\\d), penalty points (\\d+), money left (-?\\d+) grn (\\d+) kop\n")
+            .match(QString::fromUtf8(r.out));
+    QVERIFY2(claim.hasMatch(), r.out.constData());
+    if (everyDay || margin > 0) QCOMPARE(claim.captured(1), QString("5"));
+    const Run replay = RunSim({"-"}, r.out);  // the comment lines and all, as printed
+    QCOMPARE(replay.exitCode, 0);
+    QCOMPARE(replay.err.trimmed(),
+             ("grade " + claim.captured(1) + ", penalty points " + claim.captured(2)).toUtf8());
+    QCOMPARE(FinalMoney(replay.out), (claim.captured(3) + ',' + claim.captured(4)).toUtf8());
+
+    // The limits, on the days held to them.
+    const QList<TracedDay> days = TracedDays(replay.out);
+    QVERIFY(!days.isEmpty());
+    for (const TracedDay& d : days) {
+        if (!everyDay && d.day < tarnova::FirstJulyDay) continue;
+        QVERIFY2(!tarnova::AnyLimitBroken(d.zones), qPrintable(QString("a limit broken on day %1").arg(d.day)));
+        for (std::size_t z = 0; z < 3; ++z) {
+            const tarnova::LimitRow& limit = tarnova::ZoneLimits[z];
+            const tarnova::ZoneQuality& q = d.zones[z];
+            const QString where = QString("day %1, zone %2").arg(d.day).arg(z + 1);
+            QVERIFY2(q.Oxygen >= double(limit.MinOxygen) * (1 + margin / 100), qPrintable(where + ": oxygen"));
+            QVERIFY2(q.Organic <= double(limit.MaxOrganic) * (1 - margin / 100), qPrintable(where + ": organic"));
+            QVERIFY2(q.Inorganic <= double(limit.MaxInorganic) * (1 - margin / 100), qPrintable(where + ": inorganic"));
+        }
+    }
+
+    // The pumping decisions in whole steps; the dates of each line from the game's own cycles.
+    QList<int> firstDays{days.first().day};
+    for (const TracedDay& d : days)
+        if (d.cycleEnded) firstDays.push_back(d.day + 1);
+    const QList<QByteArray> lines = r.out.split('\n');
+    int line = 0;
+    const int played = int(Decisions(r.out).count('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].isEmpty() || lines[i].startsWith('#')) continue;
+        const QList<QByteArray> fields = lines[i].split(' ');
+        QCOMPARE(fields.size(), 5);
+        QCOMPARE(fields[0].toInt() % step, 0);
+        QCOMPARE(fields[1].toInt() % step, 0);
+        QVERIFY(line < firstDays.size());
+        const bool last = line + 1 == played;
+        const int lastDay = last ? days.last().day : firstDays[line + 1] - 1;
+        std::string dates = tarnova::DateText(firstDays[line]);
+        if (lastDay != firstDays[line]) dates += " – " + tarnova::DateText(lastDay);
+        if (last && firstDays.size() > played)
+            dates += ", " + std::to_string(firstDays.size() - played) + " cycles of this line";
+        QCOMPARE(lines.value(i - 1), QByteArray::fromStdString("# " + dates));
+        ++line;
+    }
+    QCOMPARE(line, played);
+    QVERIFY(played > 0);
+}
+
+void tst_Lab::bestFindsNothingThatKeepsTheLimits() {
+    // Zone 1 starts June with more inorganic matter than 5 % below its limit, and no pumping
+    // washes that much out on the first day: the search says so instead of printing a strategy.
+    const Run r = RunSim({"--best", "--clean", "--margin", "5", "--threads", "1", "--games", "2000"});
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.out, QByteArray());
+    QVERIFY2(r.err.startsWith("tarnova-sim: no strategy found that keeps every limit with 5 % to spare on every day"),
+             r.err.constData());
+    QCOMPARE(r.err.count('\n'), 1);
 }
 
 void tst_Lab::bestStopsOnASignal_data() {
