@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "io/SafeFile.h"
+#include "sim/Analysis.h"
 #include "sim/Output.h"
 #include "sim/Search.h"
 #include "sim/Strategy.h"
@@ -21,6 +22,7 @@ const char* const Usage =
     "       tarnova-sim --summary STRATEGY|FOLDER...\n"
     "       tarnova-sim --best [--seconds N] [--seed N] [--threads N] [--games N]\n"
     "                          [--clean] [--margin P] [--step N]\n"
+    "       tarnova-sim --analyse [--csv] [--games N] [--seed N] [--threads N] RECORD\n"
     "\n"
     "Plays whole games of Tarnova without a window.\n"
     "\n"
@@ -53,6 +55,16 @@ const char* const Usage =
     "              is printed; when none is found, the search says so (status 1). --step N\n"
     "              makes every PumpOut and PumpIn a multiple of N m3 (1 to 5000), easy to\n"
     "              type. Each line of the strategy follows a comment with its dates.\n"
+    "--analyse     weighs every decision of a played game (a record, or any strategy file):\n"
+    "              for each cycle, the best grade and money still within reach at its start\n"
+    "              and at its end, each found by the search from the game as it stood then,\n"
+    "              and what the cycle's decision cost. A decision that lost a grade is marked\n"
+    "              '?\?', with the decision the best game from there took. --csv writes CSV\n"
+    "              instead, one row per cycle. --games sets the games all the searches share\n"
+    "              (default 3000000), --seed the start of their random choices; the same\n"
+    "              record, seed and games give the same analysis. Progress goes to standard\n"
+    "              error on a terminal. Ctrl-C or SIGTERM stops the searches early; the\n"
+    "              analysis of what they found is still written (status 130 or 143).\n"
     "\n"
     "Each line of a strategy that is not blank and does not start with '#' holds the five\n"
     "decisions entered before one cycle:\n"
@@ -109,9 +121,10 @@ std::string PercentRange() {
 std::optional<Options> ParseArguments(const std::vector<std::string>& args, std::string& error) {
     Options o;
     bool seenMode = false, seenSearchOption = false, seenSize = false, onlyFiles = false;
+    std::string bestOnly;  // the last option seen that goes with --best only
     auto setMode = [&](Mode m, const std::string& arg) {
         if (seenMode) {
-            error = "'" + arg + "' cannot be combined with another of --plot, --summary, --best";
+            error = "'" + arg + "' cannot be combined with another of --plot, --summary, --best, --analyse";
             return false;
         }
         seenMode = true;
@@ -139,10 +152,17 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
         if (arg == "--clean") {
             o.clean = true;
             seenSearchOption = true;
+            bestOnly = arg;
             continue;
         }
-        if (arg == "--summary" || arg == "--best") {
-            if (!setMode(arg == "--summary" ? Mode::Summary : Mode::Best, arg)) return {};
+        if (arg == "--csv") {
+            o.csv = true;
+            continue;
+        }
+        if (arg == "--summary" || arg == "--best" || arg == "--analyse") {
+            if (!setMode(arg == "--summary" ? Mode::Summary : arg == "--best" ? Mode::Best : Mode::Analyse,
+                         arg))
+                return {};
             continue;
         }
         // The options that take a value.
@@ -178,6 +198,7 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
             continue;
         }
         seenSearchOption = true;
+        if (arg == "--seconds" || arg == "--margin" || arg == "--step") bestOnly = arg;
         bool ok = false;
         if (arg == "--seed") {
             ok = ParseNumber(value, o.seed);
@@ -216,8 +237,19 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
         error = "--size goes with --plot only";
         return {};
     }
-    if (seenSearchOption && o.mode != Mode::Best) {
-        error = "--seed, --seconds, --threads, --games, --clean, --margin and --step go with --best only";
+    if (seenSearchOption && o.mode != Mode::Best && (o.mode != Mode::Analyse || !bestOnly.empty())) {
+        error = o.mode == Mode::Analyse
+                    ? bestOnly + " goes with --best only; --analyse takes --games, --seed and --threads"
+                    : "--seed, --seconds, --threads, --games, --clean, --margin and --step go with "
+                      "--best only (--games, --seed and --threads also with --analyse)";
+        return {};
+    }
+    if (o.csv && o.mode != Mode::Analyse) {
+        error = "--csv goes with --analyse only";
+        return {};
+    }
+    if (o.mode == Mode::Analyse && o.games > MaxAnalysisGames) {
+        error = "--games with --analyse needs a whole number from 1 to " + std::to_string(MaxAnalysisGames);
         return {};
     }
     if (std::count(o.inputs.begin(), o.inputs.end(), "-") > 1) {
@@ -249,6 +281,13 @@ std::optional<Options> ParseArguments(const std::vector<std::string>& args, std:
     case Mode::Best:
         if (!o.inputs.empty()) {
             error = "--best takes no strategy file";
+            return {};
+        }
+        break;
+    case Mode::Analyse:
+        if (o.inputs.size() != 1) {
+            error = o.inputs.empty() ? "--analyse needs the record of a game ('-': standard input)"
+                                     : "--analyse takes one record, not " + std::to_string(o.inputs.size());
             return {};
         }
         break;

@@ -8,7 +8,7 @@
 
 namespace tarnova {
 
-enum class Mode { Trace, Plot, Summary, Best, Help };
+enum class Mode { Trace, Plot, Summary, Best, Analyse, Help };
 
 struct Options {
     Mode mode = Mode::Trace;
@@ -20,10 +20,12 @@ struct Options {
     std::uint64_t seed = 1;           // --seed N
     double seconds = 10;              // --seconds N
     unsigned threads = 0;             // --threads N; 0: one per core
-    std::uint64_t games = 0;          // --games N; 0: no limit but the time
+    std::uint64_t games = 0;          // --games N; 0: no limit but the time (the analysis: its
+                                      // own default)
     bool clean = false;               // --clean: no limit broken on any day, June too
     double margin = 0;                // --margin P: per cent of each limit to spare
     std::int32_t step = 1;            // --step N: pumping in multiples of N m3
+    bool csv = false;                 // --csv: the analysis as CSV
 };
 
 // The most strategies one chart compares.

@@ -76,6 +76,7 @@ struct Rules {
     std::array<double, 3> minOxygen{}, maxOrganic{}, maxInorganic{};
     std::int32_t step = 1;       // pumping in multiples of this, m3
     std::int32_t mostUnits = 0;  // the largest pumping decision, in steps
+    int fixed = 0;               // the first cycles, played as given
 
     explicit Rules(const SearchOptions& o) {
         keepLimits = o.KeepsLimits();
@@ -89,6 +90,7 @@ struct Rules {
         }
         step = std::clamp(o.step, 1, DecisionRanges[DecPumpOut].max);
         mostUnits = DecisionRanges[DecPumpOut].max / step;
+        fixed = int(std::min(o.fixed.size(), MaxCycles));
     }
 };
 
@@ -307,14 +309,23 @@ constexpr int ShortestCycle = DecisionRanges[DecCycleLength].min;
 constexpr int LongestCycle = DecisionRanges[DecCycleLength].max;
 constexpr DecisionRange AerationRange = DecisionRanges[DecAerationZone2];
 
-// A strategy to start from: the shortest cycles, each pumping at the top of a price step and
-// out as much more than in as the weather brings, so that the level stays; a little aeration.
-Line NewLine(Random& rng, const Rules& rules) {
+// A strategy to start from: the one given, or after the fixed cycles the shortest cycles, each
+// pumping at the top of a price step and out as much more than in as the weather brings, so that
+// the level stays; a little aeration.
+Line NewLine(Random& rng, const Rules& rules, const SearchOptions& options) {
     Line line;
     SilentHost host;
     NewGame(line.starts[0], host);
     for (std::size_t k = 0; k < MaxCycles; ++k) {
         Decisions& d = line.cycles[k];
+        if (int(k) < rules.fixed) {
+            d = options.fixed[k];
+            continue;
+        }
+        if (!options.from.empty()) {  // past its last line, the last line repeats
+            d = options.from[std::min(k, options.from.size() - 1)];
+            continue;
+        }
         const int decade = std::min<int>(int(k) * ShortestCycle / DaysPerDecade, DecadeCount - 1);
         std::int32_t total = -1;
         while (total < 0) total = TopOfStep(2 + rng.Below(4), rules);
@@ -398,10 +409,12 @@ bool ChangeLength(Line& line, int c, Random& rng) {
 
 // Changes the strategy in one or two of its played cycles, and returns the first cycle changed:
 // in any cycle, or in one at most two cycles away from `near`.
+// Only the cycles after the fixed ones change; there must be one.
 int Mutate(Line& line, Random& rng, const Rules& rules, int near = -1) {
+    const int first = rules.fixed, free = line.used - first;
     for (;;) {
         const Move move = PickMove(rng);
-        const int c = near < 0 ? rng.Below(line.used) : std::clamp(near + rng.Below(5) - 2, 0, line.used - 1);
+        const int c = near < 0 ? first + rng.Below(free) : std::clamp(near + rng.Below(5) - 2, first, line.used - 1);
         Decisions& d = line.cycles[std::size_t(c)];
         const Decisions old = d;
         const std::int32_t in = d[DecPumpIn], out = d[DecPumpOut];
@@ -428,8 +441,8 @@ int Mutate(Line& line, Random& rng, const Rules& rules, int near = -1) {
             continue;
         }
         // The moves between two cycles: the other is mostly a neighbour.
-        const int other = rng.Unit() < 0.6 ? c + rng.Sign() : rng.Below(line.used);
-        if (other < 0 || other >= line.used || other == c) continue;
+        const int other = rng.Unit() < 0.6 ? c + rng.Sign() : first + rng.Below(free);
+        if (other < first || other >= line.used || other == c) continue;
         Decisions& e = line.cycles[std::size_t(other)];
         const Decisions oldOther = e;
         if (move == PriceStepSwapMove) {
@@ -478,8 +491,8 @@ constexpr double EndTemperature = 1;
 // when neither could be alone.
 constexpr double PairedChanges = 0.6;
 
-void Search(Worker& w, const Rules& rules, Clock::time_point start, Clock::time_point until,
-            const std::atomic<bool>& stop) {
+void Search(Worker& w, const Rules& rules, const SearchOptions& options, Clock::time_point start,
+            Clock::time_point until, const std::atomic<bool>& stop) {
     Random rng(w.seed);
     const double seconds = std::chrono::duration<double>(until - start).count();
     // The lines are large: on the heap rather than on the thread's stack.
@@ -510,9 +523,14 @@ void Search(Worker& w, const Rules& rules, Clock::time_point start, Clock::time_
         w.best = line;
         w.found = true;
     };
-    current = NewLine(rng, rules);
+    current = NewLine(rng, rules, options);
     ++tried;
     consider(current);
+    // A game that ended within its fixed cycles has nothing left to change.
+    if (current.used <= rules.fixed) {
+        w.tried.store(tried, std::memory_order_relaxed);
+        return;
+    }
     double currentScore = Score(current);
     int round = 0;
     while (!finished()) {
@@ -584,7 +602,7 @@ SearchResult FindBestStrategy(const SearchOptions& options,
         running.fetch_add(1);
         try {
             pool.emplace_back([&, worker = w.get()] {
-                Search(*worker, rules, start, until, stop);
+                Search(*worker, rules, options, start, until, stop);
                 running.fetch_sub(1);
             });
         } catch (const std::system_error& e) {

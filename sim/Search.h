@@ -30,6 +30,13 @@ struct SearchOptions {
                           // limit * (1 - margin/100), on the July days (on every day when clean)
     std::int32_t step = 1;  // PumpOut and PumpIn are multiples of this many m3, 1..5000
 
+    // A game already under way (the analysis of a played game): its first `fixed.size()` cycles
+    // (at most MaxCycles) play as given, and only the cycles after them change. `from`, when
+    // given, is a whole strategy whose first cycles are those, tried first and searched from: the
+    // search never reports worse.
+    std::vector<Decisions> fixed;
+    std::vector<Decisions> from;
+
     // True when only strategies that keep the limits count.
     bool KeepsLimits() const { return clean || margin > 0; }
 };

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "sim/Analysis.h"
 #include "sim/Args.h"
 #include "sim/Output.h"
 #include "sim/PlotProgram.h"
@@ -58,6 +59,18 @@ void Interrupt(int signal) {
     interrupted.store(true);
 }
 
+// Lets SIGINT and SIGTERM stop a search, which then still gives what it found.
+void CatchInterrupts() {
+    struct sigaction action {};
+    action.sa_handler = Interrupt;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM}) ::sigaction(signal, &action, nullptr);
+}
+
+int DefaultThreads(unsigned asked) {
+    return int(asked != 0 ? asked : std::clamp(std::thread::hardware_concurrency(), 1u, MaxDefaultThreads));
+}
+
 int RunBest(const Options& o) {
     SearchOptions search;
     search.seed = o.seed;
@@ -66,13 +79,9 @@ int RunBest(const Options& o) {
     search.clean = o.clean;
     search.margin = o.margin;
     search.step = o.step;
-    search.threads = o.threads != 0 ? o.threads
-                                    : std::clamp(std::thread::hardware_concurrency(), 1u, MaxDefaultThreads);
+    search.threads = unsigned(DefaultThreads(o.threads));
     search.interrupt = &interrupted;
-    struct sigaction action {};
-    action.sa_handler = Interrupt;
-    sigemptyset(&action.sa_mask);
-    for (int signal : {SIGINT, SIGTERM}) ::sigaction(signal, &action, nullptr);
+    CatchInterrupts();
 
     // Progress only where somebody watches: on a terminal, one line rewritten in place. It is a
     // courtesy: a standard error that cannot be written changes nothing of the outcome.
@@ -123,6 +132,38 @@ int RunBest(const Options& o) {
     return interrupted.load() ? 128 + interruptSignal.load() : 0;
 }
 
+int RunAnalyse(const Options& o) {
+    std::vector<Decisions> cycles;
+    std::string message;
+    if (!LoadStrategy(o.inputs[0], cycles, message)) {
+        Complain(message);
+        return 2;
+    }
+    AnalysisOptions analyse;
+    analyse.seed = o.seed;
+    if (o.games != 0) analyse.games = o.games;
+    analyse.threads = unsigned(DefaultThreads(o.threads));
+    analyse.interrupt = &interrupted;
+    CatchInterrupts();
+    const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    std::function<void(double)> progress;
+    if (terminal)
+        progress = [](double done) {
+            char line[64];
+            std::snprintf(line, sizeof line, "\ranalysing: %3.0f %% ", 100 * done);
+            WriteAll(stderr, line);
+        };
+    const Analysis analysis = AnalyseGame(cycles, analyse, progress);
+    if (terminal) WriteAll(stderr, "\n");
+    const std::string name = o.inputs[0] == "-" ? "standard input" : o.inputs[0];
+    if (!WriteOutput(o.csv ? AnalysisCsv(analysis) : AnalysisText(analysis, name), "analysis")) return 1;
+    char stats[128];
+    std::snprintf(stats, sizeof stats, "searched %llu games in %.1f s\n",
+                  static_cast<unsigned long long>(analysis.games), analysis.seconds);
+    WriteAll(stderr, stats);
+    return interrupted.load() ? 128 + interruptSignal.load() : 0;
+}
+
 int Run(const Options& o, char** argv) {
     switch (o.mode) {
     case Mode::Help: return WriteOutput(Usage, "usage") ? 0 : 1;
@@ -130,6 +171,7 @@ int Run(const Options& o, char** argv) {
     case Mode::Plot: return StartPlotProgram(argv);
     case Mode::Summary: return RunSummary(o);
     case Mode::Best: return RunBest(o);
+    case Mode::Analyse: return RunAnalyse(o);
     }
     return 2;
 }
