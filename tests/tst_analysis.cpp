@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <signal.h>
+
 #include <set>
 
 #include "sim/Analysis.h"
@@ -67,6 +69,7 @@ private slots:
     void sameSeedAndGamesSameAnalysis();
     void gameEndedEarly();
     void commandLine();
+    void stoppedBySignal();
     void badCommandLine_data();
     void badCommandLine();
 };
@@ -180,6 +183,25 @@ void tst_Analysis::commandLine() {
     QVERIFY(text.out.contains("a blunder: the best game from here took "));
     QVERIFY(text.out.contains("1 decision lost a grade (marked ?\?)."));
     QVERIFY(text.err.startsWith("searched "));
+}
+
+void tst_Analysis::stoppedBySignal() {
+    // SIGTERM ends the searches early; the analysis of what they found is still written, a row
+    // per cycle, and the status says that it was stopped.
+    QProcess p;
+    p.start(Sim, {"--analyse", "--csv", "--games", "1000000000", "-"});
+    QVERIFY(p.waitForStarted());
+    p.write(StrategyFile(Spoilt(16)));
+    p.closeWriteChannel();
+    QTest::qWait(1500);
+    QVERIFY(::kill(pid_t(p.processId()), SIGTERM) == 0);
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 143);
+    const QList<QByteArray> rows = p.readAllStandardOutput().trimmed().split('\n');
+    QCOMPARE(rows.size(), qsizetype(Best.size()) + 1);
+    // Cut short or not, the cycle that lost the grade is known: grade 4 after it, nothing better.
+    QCOMPARE(rows.value(16).split(',').value(10), QByteArray("4"));
 }
 
 void tst_Analysis::badCommandLine_data() {
