@@ -140,6 +140,7 @@ LabWindow::LabWindow(QWidget* parent) : QMainWindow(parent) {
     leftLayout->addWidget(bars_);
     leftLayout->addWidget(table_, 1);
     leftLayout->addWidget(search_);
+    leftLayout->addSpacing(6);
     leftLayout->addWidget(analysis_);
 
     // The table and the chart each have the whole window, as a projector needs: one tab each.

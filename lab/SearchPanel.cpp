@@ -61,6 +61,7 @@ SearchPanel::SearchPanel(QWidget* parent) : QWidget(parent) {
     margin_ = new QDoubleSpinBox(this);
     margin_->setRange(0, tarnova::MaxMargin);
     margin_->setDecimals(1);
+    margin_->setLocale(QLocale(QLocale::Russian, QLocale::Russia));  // "2,5", as the lab writes numbers
     margin_->setSingleStep(1);
     margin_->setValue(0);
     margin_->setAccessibleName(QStringLiteral("Запас, %"));

@@ -302,7 +302,7 @@ void AnalysisChart::Paint(QPainter& painter) const {
     std::vector<KeyPiece> pieces{{-2, QStringLiteral("Оценка:")}};
     for (int grade : s.grades) pieces.push_back({grade, QString::number(grade)});
     if (!s.blunders.empty()) pieces.push_back({-1, QStringLiteral("цикл, в котором потеряна оценка")});
-    const double sign = 2.4 * radius, space = 0.8 * keyMetrics.height();
+    const double sign = 2 * radius + 0.3 * keyMetrics.height(), space = 0.8 * keyMetrics.height();
     double keyWidth = 0;
     for (const KeyPiece& piece : pieces)
         keyWidth += (piece.grade == -2 ? 0 : sign) + keyMetrics.horizontalAdvance(piece.text) + space;
