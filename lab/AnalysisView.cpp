@@ -197,7 +197,7 @@ void AnalysisView::Show(const tarnova::Analysis& analysis, const QString& name) 
                                     : QStringLiteral("Цикл %1: %2").arg(c.cycle).arg(DecisionsWords(c.decisions));
         for (int column = 0; column < ColumnCount; ++column) {
             auto* item = new QTableWidgetItem(cells[column]);
-            if (column != DatesColumn) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (column != DatesColumn && column != BetterColumn) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             item->setToolTip(tip);
             if (blunder) {
                 item->setBackground(BlunderTint);
