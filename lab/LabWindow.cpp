@@ -30,6 +30,8 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include "lab/AnalysisPanel.h"
+#include "lab/AnalysisView.h"
 #include "lab/ChartView.h"
 #include "lab/GamesFilter.h"
 #include "lab/GamesModel.h"
@@ -123,6 +125,8 @@ LabWindow::LabWindow(QWidget* parent) : QMainWindow(parent) {
     bars_ = new GradeBars(this);
     search_ = new SearchPanel(this);
     connect(search_, &SearchPanel::Finished, this, &LabWindow::FoundStrategy);
+    analysis_ = new AnalysisPanel(this);
+    connect(analysis_, &AnalysisPanel::Finished, this, &LabWindow::ShowAnalysis);
     foldersLabel_ = new QLabel(this);
     foldersLabel_->setWordWrap(true);
     foldersLabel_->setTextFormat(Qt::PlainText);  // folder names are never markup
@@ -136,12 +140,17 @@ LabWindow::LabWindow(QWidget* parent) : QMainWindow(parent) {
     leftLayout->addWidget(bars_);
     leftLayout->addWidget(table_, 1);
     leftLayout->addWidget(search_);
+    leftLayout->addSpacing(6);
+    leftLayout->addWidget(analysis_);
 
     // The table and the chart each have the whole window, as a projector needs: one tab each.
     chart_ = new ChartView(this);
     tabs_ = new QTabWidget(this);
     tabs_->addTab(left, QStringLiteral("&Таблица игр"));
     tabs_->addTab(chart_, QStringLiteral("&График"));
+    // A finished analysis stays until the next one, whatever is selected meanwhile.
+    analysisView_ = new AnalysisView(this);
+    tabs_->addTab(analysisView_, QStringLiteral("&Анализ"));
     tabs_->setDocumentMode(true);
     setCentralWidget(tabs_);
     // Enter or a double click on a game shows the chart of the games selected.
@@ -219,6 +228,11 @@ void LabWindow::BuildMenus() {
         chart_->setFocus();
     });
     showChart->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_2));
+    QAction* showAnalysis = view->addAction(QStringLiteral("&Анализ"), this, [this] {
+        tabs_->setCurrentWidget(analysisView_);
+        analysisView_->setFocus();
+    });
+    showAnalysis->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_3));
 
     // Sorting by keyboard too: a column chosen again turns the order round.
     QMenu* sort = view->addMenu(QStringLiteral("&Сортировать по"));
@@ -236,6 +250,12 @@ void LabWindow::BuildMenus() {
     start->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     QAction* stop = search->addAction(QStringLiteral("&Остановить поиск"), search_, &SearchPanel::Stop);
     stop->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Period));
+    search->addSeparator();
+    QAction* analyse = search->addAction(QStringLiteral("&Анализ решений"), analysis_, &AnalysisPanel::Start);
+    analyse->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+    analyse->setEnabled(analysis_->CanStart());
+    connect(analysis_, &AnalysisPanel::CanStartChanged, analyse, &QAction::setEnabled);
+    search->addAction(QStringLiteral("Остановить ана&лиз"), analysis_, &AnalysisPanel::Stop);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Справка"));
     QAction* guide = help->addAction(QStringLiteral("&Руководство учителя"), this, [this] { ShowTeacherGuide(this); });
@@ -412,7 +432,27 @@ void LabWindow::ShowChart() {
     if (selected > int(rows.size()) && !rows.empty())
         statusBar()->showMessage(QStringLiteral("На графике %1 из %2 выбранных игр: не больше %3, и только сыгранные")
                                      .arg(rows.size()).arg(selected).arg(tarnova::MaxChartGames));
+    UpdateAnalysisGame();
     emit ChartShown();
+}
+
+void LabWindow::UpdateAnalysisGame() {
+    const QModelIndexList selected = table_->selectionModel()->selectedRows();
+    if (selected.size() != 1) {
+        analysis_->SetGame({}, {}, false);
+        return;
+    }
+    const LabGame& game = model_->Game(filter_->mapToSource(selected.constFirst()).row());
+    const QString name = game.shownFile.isEmpty() ? game.player
+                                                  : QStringLiteral("%1, файл %2").arg(game.player, game.shownFile);
+    analysis_->SetGame(game.row.cycles, name, game.played());
+}
+
+void LabWindow::ShowAnalysis() {
+    analysisView_->Show(analysis_->Result(), analysis_->ResultName());
+    statusBar()->showMessage(QStringLiteral("Анализ решений готов: %1").arg(analysis_->ResultName()));
+    // From the table, where it was started, straight to it.
+    if (tabs_->currentWidget() == tablePanel_) tabs_->setCurrentWidget(analysisView_);
 }
 
 QString LabWindow::InsideReadFolders(const QString& path) const {

@@ -1,5 +1,5 @@
 // The teacher's lab: the class's games in a table, the grades at a glance, the chart of the games
-// selected, the exports, and the search for the best strategy.
+// selected, the exports, the search for the best strategy, and the analysis of one game's decisions.
 #pragma once
 
 #include <atomic>
@@ -26,6 +26,8 @@ class QThread;
 
 namespace lab {
 
+class AnalysisPanel;
+class AnalysisView;
 class ChartView;
 class GamesFilter;
 class GamesModel;
@@ -50,6 +52,9 @@ public:
     ChartView& Chart() { return *chart_; }
     GradeBars& Bars() { return *bars_; }
     SearchPanel& Search() { return *search_; }
+    AnalysisPanel& Analyser() { return *analysis_; }
+    AnalysisView& AnalysisTab() { return *analysisView_; }
+    QTabWidget& Tabs() { return *tabs_; }
     bool Loading() const { return loader_ != nullptr; }
 
     // The games of the rows selected, in the table's order: at most MaxChartGames of those that
@@ -77,9 +82,12 @@ private slots:
     void ShowChart();
     void ApplyFilter();
     void FoundStrategy(const tarnova::SearchResult& result);
+    void ShowAnalysis();
 
 private:
     void BuildMenus();
+    // The game the analysis would take: the one row selected, when it was played.
+    void UpdateAnalysisGame();
     void LoadDone(std::vector<LabGame> games);
     void UpdateStatus();
     void Remember();
@@ -101,6 +109,8 @@ private:
     ChartView* chart_ = nullptr;
     GradeBars* bars_ = nullptr;
     SearchPanel* search_ = nullptr;
+    AnalysisPanel* analysis_ = nullptr;
+    AnalysisView* analysisView_ = nullptr;
     QLabel* foldersLabel_ = nullptr;
     QWidget* tablePanel_ = nullptr;
     QTabWidget* tabs_ = nullptr;

@@ -1,5 +1,6 @@
-// The search for the best strategy, run in the background: a progress bar with the time, the games
-// a second and the best found so far, and a stop that keeps that best.
+// The search for the best strategy, run in the background: what it must keep (a clean lake all
+// summer, a margin below the limits, pumping in whole steps), a progress bar with the time, the
+// games a second and the best found so far, and a stop that keeps that best.
 #pragma once
 
 #include <atomic>
@@ -10,6 +11,8 @@
 
 #include "sim/Search.h"
 
+class QCheckBox;
+class QDoubleSpinBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -26,6 +29,13 @@ public:
     bool Running() const { return worker_.joinable(); }
     void SetSeconds(int seconds);
     void SetThreads(unsigned threads) { threads_ = threads; }
+    // Ends the search after this many games in all as well (0: by the time only), so that the
+    // same options give the same strategy.
+    void SetGames(std::uint64_t games) { games_ = games; }
+    // What the strategies must keep, as the controls beside the button set it.
+    void SetKeeps(bool clean, double margin, int step);
+    // The status line under the progress bar.
+    QString Status() const;
 
 public slots:
     void Start();
@@ -38,12 +48,18 @@ private:
     void ShowProgress(const tarnova::SearchProgress& progress);
     void Done(const tarnova::SearchResult& result);
 
+    void EnableOptions(bool enabled);
+
     QSpinBox* seconds_ = nullptr;
+    QCheckBox* clean_ = nullptr;
+    QDoubleSpinBox* margin_ = nullptr;
+    QSpinBox* step_ = nullptr;
     QPushButton* start_ = nullptr;
     QPushButton* stop_ = nullptr;
     QProgressBar* bar_ = nullptr;
     QLabel* status_ = nullptr;
     unsigned threads_ = 0;  // 0: one per core
+    std::uint64_t games_ = 0;
     std::atomic<bool> interrupt_{false};
     std::thread worker_;
     std::uint64_t seed_ = 1;

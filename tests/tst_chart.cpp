@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QSvgGenerator>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTransform>
@@ -23,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "sim/AnalysisChart.h"
 #include "sim/Chart.h"
 #include "sim/Strategy.h"
 
@@ -243,6 +245,8 @@ private slots:
     void textSizes();
     void textsApart_data();
     void textsApart();
+    void analysisChartTexts_data();
+    void analysisChartTexts();
     void longSummariesOnASmallPage();
     void writesPdf_data();
     void writesPdf();
@@ -508,6 +512,86 @@ void tst_Chart::textSizes() {
           qPrintable(smallest.text));
     QVERIFY2(smallest.pixels >= MinTextPixels - 1e-9,
              qPrintable(QStringLiteral("\"%1\" is %2 px").arg(smallest.text).arg(smallest.pixels)));
+}
+
+namespace {
+
+// An analysis of `cycles` cycles of `length` days from 1 June, grade 5 within reach until cycle
+// `lost` lost it (0: none did), the money within reach falling by a few grn a cycle.
+Analysis MadeAnalysis(int cycles, int length, int lost) {
+    Analysis a;
+    std::int64_t kopecks = 17'000;
+    int grade = 5;
+    for (int k = 1; k <= cycles; ++k) {
+        CycleCost c;
+        c.cycle = k;
+        c.firstDay = 1 + (k - 1) * length;
+        c.lastDay = std::min(GameDays, k * length);
+        c.decisions = {1000, 1000, 0, 0, length};
+        c.before = {grade, 0, kopecks, {}};
+        if (k == lost) grade = 4;
+        kopecks -= 35;
+        c.after = {grade, grade == 5 ? 0 : 3, kopecks, {}};
+        c.lostGrade = c.before.grade - c.after.grade;
+        c.lostKopecks = c.before.kopecks - c.after.kopecks;
+        a.cycles.push_back(c);
+    }
+    a.played = a.cycles.back().after;
+    return a;
+}
+
+}  // namespace
+
+void tst_Chart::analysisChartTexts_data() {
+    QTest::addColumn<int>("cycles");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("lost");
+    QTest::addColumn<QSize>("page");
+    // The most cycles a game has, each of three days: the dates crowd the axis most.
+    for (const QSize& page : {QSize(1600, 700), Projector, QSize(640, 300)})
+        QTest::addRow("20 cycles, %dx%d", page.width(), page.height()) << 20 << 3 << 16 << page;
+    QTest::newRow("a game stopped early") << 5 << 4 << 2 << QSize(900, 400);
+    QTest::newRow("nothing lost") << 6 << 10 << 0 << QSize(1024, 400);
+}
+
+// The analysis chart: no text smaller than MinTextPixels, none off its page or over another, the
+// date of every cycle's start and of the game's end shown when the plot has room for them.
+void tst_Chart::analysisChartTexts() {
+    QFETCH(int, cycles);
+    QFETCH(int, length);
+    QFETCH(int, lost);
+    QFETCH(QSize, page);
+    const Analysis analysis = MadeAnalysis(cycles, length, lost);
+    const AnalysisChart chart(analysis, QSizeF(page));
+    QBuffer svg;
+    svg.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&svg);
+    generator.setSize(page);
+    generator.setViewBox(QRect(QPoint(0, 0), page));
+    QPainter painter(&generator);
+    chart.Paint(painter);
+    painter.end();
+    // QSvgGenerator gives the size in millimetres; the chart files give it in pixels.
+    QString text = QString::fromUtf8(svg.data());
+    text.replace(QRegularExpression(QStringLiteral(R"(<svg width="[0-9.]+mm" height="[0-9.]+mm")")),
+                 QStringLiteral(R"(<svg width="%1" height="%2")").arg(page.width()).arg(page.height()));
+    QString error;
+    const QList<SvgText> texts = SvgTexts(text.toUtf8(), error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QStringList seen;
+    for (const SvgText& t : texts) seen << t.text;
+    QVERIFY(seen.contains(QStringLiteral("Деньги, грн")));
+    QVERIFY(seen.contains(QString::fromStdString(DateText(1))));
+    QVERIFY(seen.contains(QString::fromStdString(DateText(analysis.cycles.back().lastDay + 1))));
+    if (lost > 0) QVERIFY(seen.contains(QString::fromStdString(DateText(analysis.cycles[std::size_t(lost - 1)].firstDay))));
+    const SvgText& smallest = *std::min_element(texts.begin(), texts.end(), [](const SvgText& a, const SvgText& b) {
+        return a.pixels < b.pixels;
+    });
+    QVERIFY2(smallest.pixels >= MinTextPixels - 1e-9,
+             qPrintable(QStringLiteral("\"%1\" is %2 px").arg(smallest.text).arg(smallest.pixels)));
+    const QString crowded = Crowded(texts, page);
+    QVERIFY2(crowded.isEmpty(), qPrintable(crowded));
 }
 
 void tst_Chart::textsApart_data() {

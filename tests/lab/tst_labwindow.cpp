@@ -1,7 +1,7 @@
 // The teacher's lab, offscreen: a class folder read into the table (sorting, filtering, the rows of
 // files that cannot be read), the chart of the games selected, the exports read back by other
-// readers, the search stopped with its best kept, the folders remembered, and the class's folder
-// left as it was.
+// readers, the search stopped with its best kept and held to what the teacher asked, the analysis
+// of one game's decisions, the folders remembered, and the class's folder left as it was.
 
 #include <QtTest>
 
@@ -10,9 +10,13 @@
 #include <QDateEdit>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -20,6 +24,8 @@
 #include <unistd.h>
 
 #include "io/SafeFile.h"
+#include "lab/AnalysisPanel.h"
+#include "lab/AnalysisView.h"
 #include "lab/ChartView.h"
 #include "lab/GamesFilter.h"
 #include "lab/GamesModel.h"
@@ -27,7 +33,9 @@
 #include "lab/LabWindow.h"
 #include "lab/Messages.h"
 #include "lab/SearchPanel.h"
+#include "sim/AnalysisChart.h"
 #include "sim/Chart.h"
+#include "sim/Record.h"
 #include "sim/Strategy.h"
 #include "sim/Workbook.h"
 
@@ -42,11 +50,61 @@ std::string Lesson(const char* name) {
     return text;
 }
 
+std::string RecordHeader(const char* login, const char* name, const char* computer, const char* finished) {
+    return std::string("# record: tarnova 1\n# player: ") + login + "\n# name: " + name +
+           "\n# computer: " + computer + "\n# finished: " + finished + "\n";
+}
+
 // A record as the game writes it: the header, then a lesson's decisions.
 std::string Record(const char* login, const char* name, const char* computer, const char* finished,
                    const char* lesson) {
-    return std::string("# record: tarnova 1\n# player: ") + login + "\n# name: " + name +
-           "\n# computer: " + computer + "\n# finished: " + finished + "\n" + Lesson(lesson);
+    return RecordHeader(login, name, computer, finished) + Lesson(lesson);
+}
+
+// A strategy the search found (grade 5, 168 grn left), 18 cycles that keep the lake within its
+// limits in July with little to spare; played with cycle 16's aeration stopped, it breaks a limit
+// on 24 July, and no later decision brings grade 5 back.
+const std::vector<tarnova::Decisions> Best = {
+    {500, 999, 0, 0, 3},     {1325, 174, 0, 0, 3},   {1457, 42, 0, 0, 3},    {2671, 828, 0, 0, 8},
+    {4442, 57, 0, 2, 3},     {622, 1877, 0, 0, 4},   {1462, 2037, 1, 5, 3},  {1597, 902, 0, 0, 3},
+    {3738, 2761, 2, 0, 3},   {2063, 2436, 0, 0, 4},  {3064, 1435, 0, 0, 3},  {402, 4097, 2, 1, 3},
+    {3723, 1776, 0, 2, 3},   {2867, 4632, 0, 1, 3},  {4442, 2057, 0, 0, 3},  {4431, 4068, 1, 1, 3},
+    {4424, 3075, 0, 0, 4},   {970, 4529, 0, 0, 5}};
+constexpr int SpoiltCycle = 16;
+
+std::string SpoiltRecord() {
+    std::string text = RecordHeader("kim", "Ким Орлова", "pc-4", "2026-12-13T11:00:00+03:00");
+    for (std::size_t k = 0; k < Best.size(); ++k) {
+        tarnova::Decisions d = Best[k];
+        if (int(k) + 1 == SpoiltCycle) d[tarnova::DecAerationZone2] = d[tarnova::DecAerationZone3] = 0;
+        for (std::int32_t value : d) text += std::to_string(value) + ' ';
+        text.back() = '\n';
+    }
+    return text;
+}
+
+// A colour painted at `alpha` over white, as QPainter blends it.
+QRgb OverWhite(QRgb colour, int alpha) {
+    QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+    pixel.fill(Qt::white);
+    QPainter painter(&pixel);
+    QColor c(colour);
+    c.setAlpha(alpha);
+    painter.fillRect(0, 0, 1, 1, c);
+    painter.end();
+    return pixel.pixel(0, 0);
+}
+
+QPushButton* ButtonOf(QWidget& w, const QString& text) {
+    for (QPushButton* button : w.findChildren<QPushButton*>())
+        if (button->text() == text) return button;
+    return nullptr;
+}
+
+QAction* MenuAction(QWidget& w, const QString& text) {
+    for (QAction* action : w.findChildren<QAction*>())
+        if (action->text() == text) return action;
+    return nullptr;
 }
 
 void Write(const QString& path, const std::string& bytes) {
@@ -54,17 +112,19 @@ void Write(const QString& path, const std::string& bytes) {
     QVERIFY(io::ReplaceFile(path.toLocal8Bit().constData(), bytes));
 }
 
+// A file with its size and time of change.
+QString Entry(const QString& path) {
+    struct stat st {};
+    ::lstat(path.toLocal8Bit().constData(), &st);
+    return QStringLiteral("%1 %2 %3.%4").arg(path).arg(st.st_size).arg(st.st_mtim.tv_sec).arg(st.st_mtim.tv_nsec);
+}
+
 // Every file under `dir` with its size and time of change: what the lab must leave alone.
 QStringList Snapshot(const QString& dir) {
     QStringList entries;
     QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        struct stat st {};
-        ::lstat(it.filePath().toLocal8Bit().constData(), &st);
-        entries << QStringLiteral("%1 %2 %3.%4").arg(it.filePath()).arg(st.st_size).arg(st.st_mtim.tv_sec).arg(st.st_mtim.tv_nsec);
-    }
+    while (it.hasNext()) entries << Entry(it.next());
     entries.sort();
     return entries;
 }
@@ -135,6 +195,23 @@ class tst_LabWindow : public QObject {
         return *window_;
     }
 
+    // The row of the game the analysis takes, a record in the class's folder: written and read
+    // with the rest the first time.
+    int SpoiltRow() {
+        LabWindow& w = Opened();
+        const QString folder = classFolder_ + "/kim", path = folder + "/2026-12-13_11-00-00_kim_pc-4.txt";
+        if (!QFileInfo::exists(path)) {
+            Write(path, SpoiltRecord());
+            // From now on the lab leaves it alone too.
+            before_ << Entry(folder) << Entry(path);
+            before_.sort();
+            QSignalSpy loaded(&w, &LabWindow::Loaded);
+            w.OpenFolders(w.Folders());
+            if (!loaded.wait(20000)) return -1;
+        }
+        return RowOf(w, QStringLiteral("Ким Орлова"));
+    }
+
 private slots:
     void initTestCase();
     void messagesInRussian_data();
@@ -154,6 +231,12 @@ private slots:
     void printIntoFile();
     void readingIsBounded();
     void searchStoppedKeepsBest();
+    void searchKeepsWhatIsAsked_data();
+    void searchKeepsWhatIsAsked();
+    void analysisNeedsOneGame_data();
+    void analysisNeedsOneGame();
+    void analysisMarksTheCycleThatLostAGrade();
+    void analysisStopped();
     void remembersFolders();
     void classFolderUntouched();
 };
@@ -530,6 +613,206 @@ void tst_LabWindow::searchStoppedKeepsBest() {
     w.OpenFolders(w.Folders());
     QVERIFY(loaded.wait(20000));
     QCOMPARE(w.Model().rowCount(), before + 1);
+}
+
+void tst_LabWindow::searchKeepsWhatIsAsked_data() {
+    QTest::addColumn<bool>("clean");
+    QTest::addColumn<double>("margin");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("games");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("clean, step 100") << true << 0.0 << 100 << 20000 << true;
+    // Zone 1 starts June with more inorganic matter than 5 % below its limit, and no pumping washes
+    // that much out on the first day: nothing keeps it.
+    QTest::newRow("clean, margin 5") << true << 5.0 << 1 << 2000 << false;
+}
+
+void tst_LabWindow::searchKeepsWhatIsAsked() {
+    QFETCH(bool, clean);
+    QFETCH(double, margin);
+    QFETCH(int, step);
+    QFETCH(int, games);
+    QFETCH(bool, found);
+    LabWindow& w = Opened();
+    const int before = w.Model().rowCount();
+    SearchPanel& search = w.Search();
+    const auto reset = qScopeGuard([&search] {
+        search.SetGames(0);
+        search.SetKeeps(false, 0, 1);
+    });
+    search.SetSeconds(600);
+    search.SetThreads(1);
+    search.SetGames(std::uint64_t(games));
+    search.SetKeeps(clean, margin, step);
+    QSignalSpy finished(&search, &SearchPanel::Finished);
+    search.Start();
+    QVERIFY(finished.wait(120000));
+    const auto result = finished.at(0).at(0).value<tarnova::SearchResult>();
+    // The controls reached the search.
+    QCOMPARE(result.clean, clean);
+    QCOMPARE(result.margin, margin);
+    QCOMPARE(result.step, step);
+    QCOMPARE(result.found, found);
+
+    if (!found) {
+        QVERIFY(result.cycles.empty());
+        QVERIFY2(search.Status().contains(QStringLiteral("не нашлось стратегии")) &&
+                     search.Status().contains(QStringLiteral("Стратегия не сохранена")),
+                 qPrintable(search.Status()));
+        QCOMPARE(w.Model().rowCount(), before);
+        return;
+    }
+    QVERIFY2(search.Status().contains(QStringLiteral("шаг откачки %1 м³").arg(step)), qPrintable(search.Status()));
+    QCOMPARE(w.Model().rowCount(), before + 1);
+    // Pumping in whole steps, and no limit broken on any day, June included, as the game replays it.
+    QVERIFY(!result.cycles.empty());
+    for (const tarnova::Decisions& d : result.cycles) {
+        QCOMPARE(d[tarnova::DecPumpOut] % step, 0);
+        QCOMPARE(d[tarnova::DecPumpIn] % step, 0);
+    }
+    const tarnova::GameRecord replay = tarnova::RecordGame(result.cycles, true);
+    QCOMPARE(replay.grade, result.grade);
+    QCOMPARE(replay.days.size(), std::size_t(tarnova::GameDays));
+    for (const tarnova::DayRecord& d : replay.days)
+        QVERIFY2(!tarnova::AnyLimitBroken(d.state.Zones), qPrintable(QStringLiteral("a limit broken on day %1").arg(d.day)));
+}
+
+void tst_LabWindow::analysisNeedsOneGame_data() {
+    QTest::addColumn<QStringList>("players");  // the rows selected
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("none") << QStringList{} << false;
+    QTest::newRow("one") << QStringList{"Ким Орлова"} << true;
+    QTest::newRow("two") << QStringList{"Ким Орлова", "bob"} << false;
+    QTest::newRow("one not played") << QStringList{"broken"} << false;
+}
+
+void tst_LabWindow::analysisNeedsOneGame() {
+    QFETCH(QStringList, players);
+    QFETCH(bool, enabled);
+    LabWindow& w = Opened();
+    QVERIFY(SpoiltRow() >= 0);
+    QList<int> rows;
+    for (const QString& player : players) {
+        rows << RowOf(w, player);
+        QVERIFY(rows.last() >= 0);
+    }
+    Select(w, rows);
+    QPushButton* button = ButtonOf(w, QStringLiteral("Анализ &решений"));
+    QAction* action = MenuAction(w, QStringLiteral("&Анализ решений"));
+    QVERIFY(button && action);
+    QCOMPARE(button->isEnabled(), enabled);
+    QCOMPARE(action->isEnabled(), enabled);
+}
+
+void tst_LabWindow::analysisMarksTheCycleThatLostAGrade() {
+    LabWindow& w = Opened();
+    const int kim = SpoiltRow();
+    QVERIFY(kim >= 0);
+    w.Tabs().setCurrentIndex(0);
+    Select(w, {kim});
+    AnalysisPanel& analysis = w.Analyser();
+    analysis.SetGames(400'000);
+    analysis.SetThreads(2);
+    QSignalSpy finished(&analysis, &AnalysisPanel::Finished);
+    ButtonOf(w, QStringLiteral("Анализ &решений"))->click();
+    QVERIFY(analysis.Running());
+    QVERIFY(finished.wait(120000));
+    QVERIFY(!analysis.Running());
+    const tarnova::Analysis& result = analysis.Result();
+    QVERIFY(!result.interrupted);
+    QCOMPARE(result.cycles.size(), Best.size());
+
+    // Its tab, shown once it is ready, says whose game and which file.
+    AnalysisView& view = w.AnalysisTab();
+    QCOMPARE(w.Tabs().currentWidget(), &view);
+    QCOMPARE(w.Tabs().tabText(w.Tabs().currentIndex()), QStringLiteral("&Анализ"));
+    QVERIFY2(view.Heading().contains(QStringLiteral("Ким Орлова")) &&
+                 view.Heading().contains(QStringLiteral("kim/2026-12-13_11-00-00_kim_pc-4.txt")),
+             qPrintable(view.Heading()));
+
+    // A row per cycle; the spoilt one alone marked, tinted and given the better decision.
+    QTableWidget& table = view.Table();
+    QCOMPARE(table.rowCount(), int(Best.size()));
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const bool spoilt = row + 1 == SpoiltCycle;
+        const QTableWidgetItem* first = table.item(row, AnalysisView::CycleColumn);
+        QCOMPARE(first->text().startsWith(AnalysisView::BlunderMark), spoilt);
+        QCOMPARE(first->background().style() != Qt::NoBrush, spoilt);
+        QCOMPARE(table.item(row, AnalysisView::BetterColumn)->text().isEmpty(), !spoilt);
+    }
+    const int row = SpoiltCycle - 1;
+    QStringList own;
+    for (int column = AnalysisView::PumpOutColumn; column <= AnalysisView::LengthColumn; ++column)
+        own << table.item(row, column)->text();
+    QCOMPARE(own.join(' '), QStringLiteral("4431 4068 0 0 3"));
+    const QString better = table.item(row, AnalysisView::BetterColumn)->text();
+    QVERIFY2(better.split(' ').size() == 5 && better != own.join(' '), qPrintable(better));
+    QVERIFY2(table.item(row, AnalysisView::BeforeColumn)->text().startsWith(QStringLiteral("5, ")) &&
+                 table.item(row, AnalysisView::AfterColumn)->text().startsWith(QStringLiteral("4, ")),
+             qPrintable(table.item(row, AnalysisView::BeforeColumn)->text()));
+
+    // The chart, drawn at the size of its place: the spoilt cycle's days shaded red on the plot,
+    // and no others; its date under the plot in that red, and no other date.
+    AnalysisChartView& chart = view.ChartView();
+    QTRY_VERIFY(chart.Drawing() && chart.Drawing()->PageSize() == QSizeF(chart.size()));
+    const tarnova::AnalysisChart& drawing = *chart.Drawing();
+    const QImage image = chart.grab().toImage();
+    QCOMPARE(image.size(), chart.size());
+    const tarnova::CycleCost& cost = result.cycles[std::size_t(row)];
+    const double from = drawing.X(cost.firstDay), to = drawing.X(cost.lastDay + 1);
+    const QColor shade(OverWhite(tarnova::PenaltyMarkRgb, tarnova::BlunderShadeAlpha));
+    const QRect plot = drawing.PlotArea().toAlignedRect() & image.rect();
+    int inside = 0, outside = 0;
+    for (int y = plot.top(); y <= plot.bottom(); ++y)
+        for (int x = plot.left(); x <= plot.right(); ++x)
+            if (Near(image.pixel(x, y), shade, 6)) ++(x >= from - 1 && x <= to + 1 ? inside : outside);
+    QVERIFY2(inside > (to - from) * plot.height() / 2, qPrintable(QString::number(inside)));
+    QCOMPARE(outside, 0);
+    int redDate = 0, redElsewhere = 0;
+    for (int y = plot.bottom() + 8; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & RGB_MASK) == (tarnova::PenaltyMarkRgb & RGB_MASK))
+                ++(std::abs(x - from) < 80 ? redDate : redElsewhere);
+    QVERIFY(redDate > 0);
+    QCOMPARE(redElsewhere, 0);
+
+    // Another game selected, the analysis stays until the next one.
+    Select(w, {RowOf(w, "bob")});
+    QCOMPARE(table.rowCount(), int(Best.size()));
+    QVERIFY(view.Heading().contains(QStringLiteral("Ким Орлова")));
+}
+
+void tst_LabWindow::analysisStopped() {
+    LabWindow& w = Opened();
+    Select(w, {RowOf(w, "Вера Петрова")});
+    AnalysisPanel& analysis = w.Analyser();
+    analysis.SetGames(tarnova::MaxAnalysisGames);
+    QSignalSpy finished(&analysis, &AnalysisPanel::Finished);
+    analysis.Start();
+    QVERIFY(analysis.Running());
+    analysis.Stop();
+    QVERIFY(finished.wait(60000));
+    QVERIFY(!analysis.Running());
+    QVERIFY(analysis.Result().interrupted);
+    QVERIFY(analysis.CanStart());
+    // What it found replaces the analysis before, and says it was cut short.
+    const AnalysisView& view = w.AnalysisTab();
+    QVERIFY2(view.Heading().contains(QStringLiteral("Вера Петрова")) &&
+                 view.Heading().contains(QStringLiteral("остановлен досрочно")),
+             qPrintable(view.Heading()));
+    QCOMPARE(w.AnalysisTab().Table().rowCount(), int(analysis.Result().cycles.size()));
+
+    // A window closed during an analysis stops it and waits for it: nothing outlives the window.
+    auto other = std::make_unique<LabWindow>();
+    QSignalSpy loaded(other.get(), &LabWindow::Loaded);
+    other->OpenFolders({classFolder_});
+    QVERIFY(loaded.wait(20000));
+    Select(*other, {RowOf(*other, "Вера Петрова")});
+    other->Analyser().SetGames(tarnova::MaxAnalysisGames);
+    other->Analyser().Start();
+    QVERIFY(other->Analyser().Running());
+    QTest::qWait(300);
+    other.reset();
 }
 
 void tst_LabWindow::reloadClearsChart() {
