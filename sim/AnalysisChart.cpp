@@ -44,7 +44,10 @@ QFont Font(int pixels, bool bold = false) {
     return font;
 }
 
-QString DateLabel(int day) { return QString::fromStdString(DateText(day)); }
+// The game's end, the day after its last, is "конец" rather than a date the game never played.
+QString DateLabel(int day) {
+    return day > GameDays ? QStringLiteral("конец") : QString::fromStdString(DateText(day));
+}
 QString Grn(std::int64_t kopecks) { return QString::fromStdString(GrnText(kopecks)) + QStringLiteral(" грн"); }
 
 // A point of the curve: the best within reach when the day `day` starts.

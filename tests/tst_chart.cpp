@@ -583,7 +583,9 @@ void tst_Chart::analysisChartTexts() {
     for (const SvgText& t : texts) seen << t.text;
     QVERIFY(seen.contains(QStringLiteral("Деньги, грн")));
     QVERIFY(seen.contains(QString::fromStdString(DateText(1))));
-    QVERIFY(seen.contains(QString::fromStdString(DateText(analysis.cycles.back().lastDay + 1))));
+    // The end of a whole game is "конец", not a day it never played; a game ended early, its day.
+    const int end = analysis.cycles.back().lastDay + 1;
+    QVERIFY(seen.contains(end > tarnova::GameDays ? QStringLiteral("конец") : QString::fromStdString(DateText(end))));
     if (lost > 0) QVERIFY(seen.contains(QString::fromStdString(DateText(analysis.cycles[std::size_t(lost - 1)].firstDay))));
     const SvgText& smallest = *std::min_element(texts.begin(), texts.end(), [](const SvgText& a, const SvgText& b) {
         return a.pixels < b.pixels;
