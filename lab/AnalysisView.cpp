@@ -8,19 +8,17 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
-#include <QResizeEvent>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include "sim/Strategy.h"
 
 namespace lab {
 
 namespace {
 
-QString Dates(int first, int last) {
-    const QString from = QString::fromStdString(tarnova::DateText(first));
-    return first == last ? from : from + QStringLiteral(" – ") + QString::fromStdString(tarnova::DateText(last));
-}
+QString Dates(int first, int last) { return QString::fromStdString(tarnova::DatesText(first, last)); }
 
 // "5, 168.75 грн": a grade and the money left.
 QString ReachText(const tarnova::Reachable& r) {
@@ -28,11 +26,7 @@ QString ReachText(const tarnova::Reachable& r) {
 }
 
 // A line of decisions as a strategy file writes it: "4431 4068 1 1 3".
-QString DecisionsText(const tarnova::Decisions& d) {
-    QStringList fields;
-    for (std::int32_t value : d) fields << QString::number(value);
-    return fields.join(QLatin1Char(' '));
-}
+QString DecisionsText(const tarnova::Decisions& d) { return QString::fromStdString(tarnova::DecisionsLine(d)); }
 
 // The same in words, for a tooltip and a screen reader.
 QString DecisionsWords(const tarnova::Decisions& d) {
@@ -51,15 +45,10 @@ const QColor BlunderTint(255, 222, 225);
 
 // ---------------------------------------------------------------------------------------------
 
-AnalysisChartView::AnalysisChartView(QWidget* parent) : QWidget(parent) {
+AnalysisChartView::AnalysisChartView(QWidget* parent) : PageView(QSize(MinPageWidth, MinPageHeight), parent) {
     setMinimumSize(320, 200);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(QStringLiteral("График анализа решений"));
-    relayout_.setSingleShot(true);
-    relayout_.setInterval(150);
-    connect(&relayout_, &QTimer::timeout, this, &AnalysisChartView::Layout);
-    Layout();
+    Relayout();
 }
 
 AnalysisChartView::~AnalysisChartView() = default;
@@ -67,44 +56,19 @@ AnalysisChartView::~AnalysisChartView() = default;
 void AnalysisChartView::SetAnalysis(const tarnova::Analysis* analysis) {
     shown_ = analysis != nullptr;
     analysis_ = analysis ? *analysis : tarnova::Analysis{};
-    Layout();
+    Relayout();
 }
 
-QSizeF AnalysisChartView::PageFor(QSize size) const {
-    return QSizeF(std::max(size.width(), MinPageWidth), std::max(size.height(), MinPageHeight));
-}
-
-void AnalysisChartView::Layout() {
-    relayout_.stop();
+void AnalysisChartView::MakeDrawing(QSizeF page) {
     drawing_.reset();
-    if (shown_ && !analysis_.cycles.empty())
-        drawing_ = std::make_unique<tarnova::AnalysisChart>(analysis_, PageFor(size()));
+    if (shown_ && !analysis_.cycles.empty()) drawing_ = std::make_unique<tarnova::AnalysisChart>(analysis_, page);
     setAccessibleDescription(drawing_ ? drawing_->Description()
                                       : QStringLiteral("Выберите в таблице одну игру и нажмите «Анализ решений»"));
-    update();
 }
 
-void AnalysisChartView::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if (drawing_ && drawing_->PageSize() != PageFor(event->size())) relayout_.start();
-}
+QSizeF AnalysisChartView::DrawnPage() const { return drawing_ ? drawing_->PageSize() : QSizeF(); }
 
-void AnalysisChartView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    if (!drawing_) {
-        painter.setPen(QColor(60, 60, 60));
-        painter.drawText(rect().adjusted(16, 16, -16, -16), Qt::AlignCenter | Qt::TextWordWrap,
-                         accessibleDescription());
-        return;
-    }
-    // Until the new layout is made, the last one, scaled to fit.
-    const QSizeF page = drawing_->PageSize();
-    const double scale = std::min(width() / page.width(), height() / page.height());
-    painter.translate((width() - page.width() * scale) / 2, (height() - page.height() * scale) / 2);
-    painter.scale(scale, scale);
-    drawing_->Paint(painter);
-}
+void AnalysisChartView::PaintPage(QPainter& painter) const { drawing_->Paint(painter); }
 
 // ---------------------------------------------------------------------------------------------
 

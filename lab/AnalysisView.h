@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include <QTimer>
 #include <QWidget>
 
+#include "lab/PageView.h"
 #include "sim/Analysis.h"
 #include "sim/AnalysisChart.h"
 
@@ -17,7 +17,7 @@ class QTableWidget;
 namespace lab {
 
 // The chart, drawn at the size of its place; a smaller place shows it scaled down.
-class AnalysisChartView : public QWidget {
+class AnalysisChartView : public PageView {
     Q_OBJECT
 public:
     explicit AnalysisChartView(QWidget* parent = nullptr);
@@ -30,17 +30,14 @@ public:
     static constexpr int MinPageWidth = 640, MinPageHeight = 300;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void MakeDrawing(QSizeF page) override;
+    QSizeF DrawnPage() const override;
+    void PaintPage(QPainter& painter) const override;
 
 private:
-    void Layout();
-    QSizeF PageFor(QSize size) const;
-
     tarnova::Analysis analysis_;
     bool shown_ = false;
     std::unique_ptr<tarnova::AnalysisChart> drawing_;
-    QTimer relayout_;
 };
 
 class AnalysisView : public QWidget {

@@ -4,14 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include <QTimer>
-#include <QWidget>
-
+#include "lab/PageView.h"
 #include "sim/Chart.h"
 
 namespace lab {
 
-class ChartView : public QWidget {
+class ChartView : public PageView {
     Q_OBJECT
 public:
     explicit ChartView(QWidget* parent = nullptr);
@@ -27,16 +25,13 @@ public:
     static constexpr int MinPageWidth = 800, MinPageHeight = 600;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void MakeDrawing(QSizeF page) override;
+    QSizeF DrawnPage() const override;
+    void PaintPage(QPainter& painter) const override;
 
 private:
-    void Layout();
-    QSizeF PageFor(QSize size) const;
-
     std::vector<tarnova::ChartGame> games_;
     std::unique_ptr<tarnova::ChartDrawing> drawing_;
-    QTimer relayout_;  // a new layout once the size has stopped changing
 };
 
 }  // namespace lab

@@ -167,6 +167,8 @@ struct CalendarDate {
 CalendarDate DateOf(int DayNo);
 // The date as the game writes it, "3 июля" (UTF-8).
 std::string DateText(int DayNo);
+// The days from `first` to `last`, "1 июня – 3 июня", or the one date when they are the same.
+std::string DatesText(int first, int last);
 // An amount of money as the game writes it, "162 грн 25 коп", "-3 грн 50 коп" (UTF-8).
 std::string MoneyText(std::int64_t kopecks);
 

@@ -82,6 +82,10 @@ std::string DateText(int DayNo) {
     return std::to_string(date.day) + (date.july ? " июля" : " июня");
 }
 
+std::string DatesText(int first, int last) {
+    return first == last ? DateText(first) : DateText(first) + " – " + DateText(last);
+}
+
 std::string MoneyText(std::int64_t kopecks) {
     const std::int64_t magnitude = kopecks < 0 ? -kopecks : kopecks;
     return (kopecks < 0 ? "-" : "") + std::to_string(magnitude / 100) + " грн " +

@@ -20,6 +20,7 @@
 #include "model/GameRunner.h"
 #include "sim/Record.h"
 #include "sim/Search.h"
+#include "sim/Strategy.h"
 
 namespace tarnova {
 
@@ -190,22 +191,11 @@ Analysis AnalyseGame(const std::vector<Decisions>& record, const AnalysisOptions
 
 namespace {
 
-// "1 июня – 3 июня", or the one date of a cycle of one day.
-std::string DatesText(int first, int last) {
-    return first == last ? DateText(first) : DateText(first) + " – " + DateText(last);
-}
-
 // The text padded with spaces to `width` characters (UTF-8 counted by characters, not bytes).
 std::string Padded(const std::string& text, std::size_t width) {
     std::size_t chars = 0;
     for (unsigned char ch : text) chars += (ch & 0xC0) != 0x80;
     return chars >= width ? text : text + std::string(width - chars, ' ');
-}
-
-std::string DecisionsText(const Decisions& d) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%d %d %d %d %d", d[0], d[1], d[2], d[3], d[4]);
-    return text;
 }
 
 std::string OutcomeText(const Reachable& r) {
@@ -237,11 +227,11 @@ std::string AnalysisText(const Analysis& a, const std::string& name) {
                 cost = std::to_string(c.lostGrade) + (c.lostGrade == 1 ? " grade, " : " grades, ") + cost;
         }
         text += Padded(cycle, 7) + Padded(DatesText(c.firstDay, c.lastDay), 18) +
-                Padded(DecisionsText(c.decisions), 24) + Padded(OutcomeText(c.before), 22) +
+                Padded(DecisionsLine(c.decisions), 24) + Padded(OutcomeText(c.before), 22) +
                 Padded(OutcomeText(c.after), 22) + cost + "\n";
         if (c.blunder()) {
             ++blunders;
-            text += "       a blunder: the best game from here took " + DecisionsText(c.better()) + "\n";
+            text += "       a blunder: the best game from here took " + DecisionsLine(c.better()) + "\n";
         }
     }
     text += blunders == 0 ? "\nNo decision lost a grade.\n"

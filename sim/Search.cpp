@@ -42,6 +42,7 @@
 
 #include "model/GameRunner.h"
 #include "model/Lake.h"
+#include "sim/Strategy.h"
 
 namespace tarnova {
 
@@ -676,11 +677,6 @@ public:
     }
 };
 
-// "1 июня – 3 июня", or the one date of a cycle of one day.
-std::string Dates(int first, int last) {
-    return first == last ? DateText(first) : DateText(first) + " – " + DateText(last);
-}
-
 // A margin as the command line takes it: "5", "2.5".
 std::string PercentText(double margin) {
     char text[32];
@@ -731,17 +727,12 @@ std::string StrategyText(const SearchResult& found, const std::string& origin) {
     for (std::size_t k = 0; k < found.cycles.size(); ++k) {
         if (k < days.firstDays.size()) {
             const bool last = k + 1 == found.cycles.size() || k + 1 == days.firstDays.size();
-            text += "# " + Dates(days.firstDays[k], last ? played.lastDay : days.firstDays[k + 1] - 1);
+            text += "# " + DatesText(days.firstDays[k], last ? played.lastDay : days.firstDays[k + 1] - 1);
             const std::size_t cycles = last ? days.firstDays.size() - k : 1;
             if (cycles > 1) text += ", " + std::to_string(cycles) + " cycles of this line";
             text += '\n';
         }
-        const Decisions& d = found.cycles[k];
-        for (int f = 0; f < 5; ++f) {
-            if (f) text += ' ';
-            text += std::to_string(d[f]);
-        }
-        text += '\n';
+        text += DecisionsLine(found.cycles[k]) + '\n';
     }
     return text;
 }

@@ -398,4 +398,13 @@ bool LoadStrategy(const std::string& path, std::vector<Decisions>& cycles, std::
     return true;
 }
 
+std::string DecisionsLine(const Decisions& d) {
+    std::string line;
+    for (std::size_t f = 0; f < d.size(); ++f) {
+        if (f) line += ' ';
+        line += std::to_string(d[f]);
+    }
+    return line;
+}
+
 }  // namespace tarnova

@@ -76,6 +76,8 @@ struct Strategy {
 // dialog's ranges. Every line is checked, however many there are; memory stays bounded by the
 // line length and MaxCycles whatever the input, and reading stops at the first bad line.
 Strategy ReadStrategy(ByteSource& in);
+// One line of decisions as a strategy file holds it: "4431 4068 1 1 3".
+std::string DecisionsLine(const Decisions& d);
 Strategy ReadStrategy(std::string_view bytes);
 Strategy ReadStrategyFd(int fd, std::uint64_t maxBytes = 0);
 
