@@ -83,8 +83,7 @@ void AnalysisPanel::Start() {
     tarnova::AnalysisOptions options;
     options.seed = 1;
     options.games = games_;
-    options.threads = threads_ != 0 ? threads_
-                                    : std::clamp(std::thread::hardware_concurrency(), 1u, tarnova::MaxDefaultThreads);
+    options.threads = tarnova::ThreadsFor(threads_);
     options.interrupt = &interrupt_;
     runningName_ = name_;
     bar_->setValue(0);

@@ -70,7 +70,7 @@ SearchPanel::SearchPanel(QWidget* parent) : QWidget(parent) {
     auto* marginLabel = new QLabel(QStringLiteral("&Запас, %:"), this);
     marginLabel->setBuddy(margin_);
     step_ = new QSpinBox(this);
-    step_->setRange(1, 5000);
+    step_->setRange(1, tarnova::DecisionRanges[tarnova::DecPumpOut].max);
     step_->setValue(1);
     step_->setAccessibleName(QStringLiteral("Шаг откачки, м³"));
     step_->setToolTip(QStringLiteral("Откачка и подкачка в найденной стратегии будут кратны этому числу "
@@ -145,8 +145,7 @@ void SearchPanel::Start() {
     tarnova::SearchOptions options;
     options.seed = seed_++;  // each search of a session tries other strategies
     options.seconds = seconds_->value();
-    options.threads = threads_ != 0 ? threads_
-                                    : std::clamp(std::thread::hardware_concurrency(), 1u, tarnova::MaxDefaultThreads);
+    options.threads = tarnova::ThreadsFor(threads_);
     options.games = games_;
     options.interrupt = &interrupt_;
     options.clean = clean_->isChecked();

@@ -571,6 +571,10 @@ std::uint64_t ThreadSeed(std::uint64_t seed, unsigned index) {
 
 }  // namespace
 
+unsigned ThreadsFor(unsigned asked) {
+    return asked != 0 ? asked : std::clamp(std::thread::hardware_concurrency(), 1u, MaxDefaultThreads);
+}
+
 SearchResult FindBestStrategy(const SearchOptions& options,
                               const std::function<void(const SearchProgress&)>& progress) {
     const Rules rules(options);

@@ -43,6 +43,8 @@ struct SearchOptions {
 
 // The threads a search uses when none are asked for: one per core, at most this many.
 inline constexpr unsigned MaxDefaultThreads = 32;
+// The threads to use: `asked`, or with 0 one per core, at most MaxDefaultThreads.
+unsigned ThreadsFor(unsigned asked);
 
 struct SearchResult {
     std::vector<Decisions> cycles;  // one line per cycle the game plays; empty when none found

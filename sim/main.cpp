@@ -13,7 +13,6 @@
 #include <functional>
 #include <new>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "sim/Analysis.h"
@@ -29,13 +28,17 @@ using namespace tarnova;
 
 namespace {
 
+// Reads the one strategy named, or says in one line why it cannot.
+bool LoadOne(const Options& o, std::vector<Decisions>& cycles) {
+    std::string message;
+    if (LoadStrategy(o.inputs[0], cycles, message)) return true;
+    Complain(message);
+    return false;
+}
+
 int RunTrace(const Options& o) {
     std::vector<Decisions> cycles;
-    std::string message;
-    if (!LoadStrategy(o.inputs[0], cycles, message)) {
-        Complain(message);
-        return 2;
-    }
+    if (!LoadOne(o, cycles)) return 2;
     const GameRecord record = RecordGame(cycles);
     if (!WriteOutput(TraceCsv(record), "trace")) return 1;
     return WriteAll(stderr, GradeLine(record.grade, record.penaltyPoints)) == 0 ? 0 : 1;
@@ -67,10 +70,6 @@ void CatchInterrupts() {
     for (int signal : {SIGINT, SIGTERM}) ::sigaction(signal, &action, nullptr);
 }
 
-int DefaultThreads(unsigned asked) {
-    return int(asked != 0 ? asked : std::clamp(std::thread::hardware_concurrency(), 1u, MaxDefaultThreads));
-}
-
 int RunBest(const Options& o) {
     SearchOptions search;
     search.seed = o.seed;
@@ -79,7 +78,7 @@ int RunBest(const Options& o) {
     search.clean = o.clean;
     search.margin = o.margin;
     search.step = o.step;
-    search.threads = unsigned(DefaultThreads(o.threads));
+    search.threads = ThreadsFor(o.threads);
     search.interrupt = &interrupted;
     CatchInterrupts();
 
@@ -134,15 +133,11 @@ int RunBest(const Options& o) {
 
 int RunAnalyse(const Options& o) {
     std::vector<Decisions> cycles;
-    std::string message;
-    if (!LoadStrategy(o.inputs[0], cycles, message)) {
-        Complain(message);
-        return 2;
-    }
+    if (!LoadOne(o, cycles)) return 2;
     AnalysisOptions analyse;
     analyse.seed = o.seed;
     if (o.games != 0) analyse.games = o.games;
-    analyse.threads = unsigned(DefaultThreads(o.threads));
+    analyse.threads = ThreadsFor(o.threads);
     analyse.interrupt = &interrupted;
     CatchInterrupts();
     const bool terminal = ::isatty(STDERR_FILENO) == 1;
