@@ -12,7 +12,9 @@
 //    control, which costs money, is best left idle;
 //  - aeration of zone 2 or 3 one mg/l up or down, or a mg/l from one cycle to another;
 //  - short cycles follow the lake more closely than long ones: moves split a cycle in two (the
-//    same game, with one more decision to change), merge two cycles, and move a day between them.
+//    same game, with one more decision to change), merge two cycles, and move a day between them
+//    (between neighbours, or between two a few cycles apart, so that the decisions between them
+//    play a day earlier or later).
 // Moving a price step or a mg/l between two cycles of the same length costs nothing: such moves
 // let the search wander along the strategies that cost the same, where a cheaper one is found.
 // More than half the time a change comes with a second one near it, played as one.
@@ -22,8 +24,10 @@
 // its game is played, as the score the game must reach; as the money only falls and the penalty
 // only grows, the game stops as soon as it cannot reach that score any more (a dearer cycle: at
 // once). The annealing weighs a day that breaks a limit (or its margin) against the money, with
-// how far it breaks it, so that it finds its way towards the strategies that keep the limits;
-// the strategy reported is the best one that keeps what was asked.
+// how far it breaks it, so that it finds its way towards the strategies that keep the limits,
+// and a little against a value that comes within 1 % of its bound: among the strategies that cost
+// the same it prefers those with room to spare, from which a cheaper one is within reach. The
+// strategy reported is the best one that keeps what was asked, by the money alone.
 
 #include "sim/Search.h"
 
@@ -99,7 +103,12 @@ struct Rules {
 struct Tally {
     int brokenDays = 0;  // days on which some zone broke a limit (or kept less than its margin)
     double excess = 0;   // the sum, over those days, of how far, as fractions of the bounds
+    double closeness = 0;  // the sum, over the days and bounds, of how far within Closeness of
+                           // its bound each value came (or beyond it), as fractions of the bounds
 };
+
+// How near a bound a value may come before the annealing minds it, as a fraction of the bound.
+constexpr double Closeness = 0.01;
 
 // Adds the day the game state has just been through to the tally.
 void CheckDay(const Rules& rules, int day, const GameState& g, Tally& tally) {
@@ -113,9 +122,15 @@ void CheckDay(const Rules& rules, int day, const GameState& g, Tally& tally) {
         const bool organic = rules.exact ? OrganicBreaks(q.Organic, limit) : q.Organic > rules.maxOrganic[i];
         const bool inorganic =
             rules.exact ? InorganicBreaks(q.Inorganic, limit) : q.Inorganic > rules.maxInorganic[i];
-        if (oxygen) excess += (rules.minOxygen[i] - q.Oxygen) / rules.minOxygen[i];
-        if (organic) excess += (q.Organic - rules.maxOrganic[i]) / rules.maxOrganic[i];
-        if (inorganic) excess += (q.Inorganic - rules.maxInorganic[i]) / rules.maxInorganic[i];
+        // The room each value leaves to its bound, as a fraction of the bound: below 0 beyond it.
+        const std::array<double, 3> room{(q.Oxygen - rules.minOxygen[i]) / rules.minOxygen[i],
+                                         (rules.maxOrganic[i] - q.Organic) / rules.maxOrganic[i],
+                                         (rules.maxInorganic[i] - q.Inorganic) / rules.maxInorganic[i]};
+        const std::array<bool, 3> breaks{oxygen, organic, inorganic};
+        for (std::size_t j = 0; j < room.size(); ++j) {
+            if (breaks[j]) excess -= room[j];
+            if (room[j] < Closeness) tally.closeness += Closeness - room[j];
+        }
         broken = broken || oxygen || organic || inorganic;
     }
     if (!broken) return;
@@ -140,9 +155,14 @@ private:
 // of breaking it (the bound missed by 100 %): more than any strategy can save by it.
 constexpr double BrokenDayWeight = 2000;
 constexpr double ExcessWeight = 200000;
+// What coming near a bound weighs, per whole bound: a value on its bound weighs 5 kopecks on a
+// day, small beside the money. Among the strategies that cost the same it leads the annealing to
+// those that keep further from the bounds, where a cheaper change of decisions still keeps them.
+constexpr double ClosenessWeight = 500;
 
 double Penalty(const Tally& tally) {
-    return BrokenDayWeight * tally.brokenDays + ExcessWeight * tally.excess;
+    return BrokenDayWeight * tally.brokenDays + ExcessWeight * tally.excess +
+           ClosenessWeight * tally.closeness;
 }
 
 // The price step of a day's pumping: the half-hryvnias it costs.
@@ -343,7 +363,8 @@ enum Move {
     PriceStepMove,       // a cycle's pumping a price step up or down
     SplitMove,           // pumping in for pumping out in a cycle
     AerationMove,        // a mg/l of aeration up or down
-    LengthMove,          // split, merge, a day between two cycles, a cycle a day longer or shorter
+    LengthMove,          // split, merge, a day between two cycles (neighbours or a few apart), a
+                         // cycle a day longer or shorter
     PriceStepSwapMove,   // a price step from one cycle to another
     AerationSwapMove,    // a mg/l of aeration from one cycle to another
     LevelSwapMove,       // pumping in for out in one cycle, and back in another, the level kept
@@ -365,13 +386,13 @@ Move PickMove(Random& rng) {
     return Move(move);
 }
 
-// Changes the length of cycle `c` or of it and the next, and returns whether it did.
+// Changes the length of cycle `c`, or of it and a later one, and returns whether it did.
 bool ChangeLength(Line& line, int c, Random& rng) {
     Decisions& d = line.cycles[std::size_t(c)];
     const int length = d[DecCycleLength];
     const bool next = c + 1 < line.used;
     const int nextLength = next ? line.cycles[std::size_t(c) + 1][DecCycleLength] : 0;
-    switch (rng.Below(4)) {
+    switch (rng.Below(5)) {
     case 0: {
         // Split in two: the same game, one more cycle to change.
         if (length < 2 * ShortestCycle || c + 1 == int(MaxCycles)) return false;
@@ -397,6 +418,20 @@ bool ChangeLength(Line& line, int c, Random& rng) {
             return false;
         d[DecCycleLength] = length + shift;
         line.cycles[std::size_t(c) + 1][DecCycleLength] = nextLength - shift;
+        return true;
+    }
+    case 3: {
+        // A day from one cycle to one two to five cycles later, or back: the cycles between them
+        // play a day later or earlier, as they were.
+        const int later = c + 2 + rng.Below(4);
+        if (later >= line.used) return false;
+        const int shift = rng.Sign();
+        const int laterLength = line.cycles[std::size_t(later)][DecCycleLength];
+        if (length + shift < ShortestCycle || length + shift > LongestCycle ||
+            laterLength - shift < ShortestCycle || laterLength - shift > LongestCycle)
+            return false;
+        d[DecCycleLength] = length + shift;
+        line.cycles[std::size_t(later)][DecCycleLength] = laterLength - shift;
         return true;
     }
     default: {
@@ -484,7 +519,7 @@ struct Worker {
 // first from afar, the second from the best found, with less to undo.
 constexpr int Rounds = 2;
 constexpr double FirstTemperature = 300;
-constexpr double RestartTemperature = 100;
+constexpr double RestartTemperature = 30;
 constexpr double EndTemperature = 1;
 
 // How often a change comes with a second one near it, played as one: a pair of changes that only
