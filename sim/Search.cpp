@@ -27,7 +27,7 @@
 // how far it breaks it, so that it finds its way towards the strategies that keep the limits,
 // and a little against a value that comes within 1 % of its bound: among the strategies that cost
 // the same it prefers those with room to spare, from which a cheaper one is within reach. The
-// strategy reported is the best one that keeps what was asked, by the money alone.
+// strategy reported is the best one that keeps what was asked, whatever its closeness.
 
 #include "sim/Search.h"
 
@@ -392,7 +392,8 @@ bool ChangeLength(Line& line, int c, Random& rng) {
     const int length = d[DecCycleLength];
     const bool next = c + 1 < line.used;
     const int nextLength = next ? line.cycles[std::size_t(c) + 1][DecCycleLength] : 0;
-    switch (rng.Below(5)) {
+    const int kind = rng.Below(5);
+    switch (kind) {
     case 0: {
         // Split in two: the same game, one more cycle to change.
         if (length < 2 * ShortestCycle || c + 1 == int(MaxCycles)) return false;
@@ -410,22 +411,13 @@ bool ChangeLength(Line& line, int c, Random& rng) {
         d[DecCycleLength] = length + nextLength;
         std::copy(line.cycles.begin() + c + 2, line.cycles.end(), line.cycles.begin() + c + 1);
         return true;
-    case 2: {
-        // A day from one cycle to the next, or back.
-        const int shift = rng.Sign();
-        if (!next || length + shift < ShortestCycle || length + shift > LongestCycle ||
-            nextLength - shift < ShortestCycle || nextLength - shift > LongestCycle)
-            return false;
-        d[DecCycleLength] = length + shift;
-        line.cycles[std::size_t(c) + 1][DecCycleLength] = nextLength - shift;
-        return true;
-    }
+    case 2:
     case 3: {
-        // A day from one cycle to one two to five cycles later, or back: the cycles between them
-        // play a day later or earlier, as they were.
-        const int later = c + 2 + rng.Below(4);
-        if (later >= line.used) return false;
+        // A day from one cycle to a later one, or back: to the next, or (case 3) to one two to
+        // five cycles on, so that the cycles between them play a day later or earlier, as they were.
+        const int later = kind == 2 ? c + 1 : c + 2 + rng.Below(4);
         const int shift = rng.Sign();
+        if (later >= line.used) return false;
         const int laterLength = line.cycles[std::size_t(later)][DecCycleLength];
         if (length + shift < ShortestCycle || length + shift > LongestCycle ||
             laterLength - shift < ShortestCycle || laterLength - shift > LongestCycle)
