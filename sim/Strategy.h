@@ -76,10 +76,11 @@ struct Strategy {
 // dialog's ranges. Every line is checked, however many there are; memory stays bounded by the
 // line length and MaxCycles whatever the input, and reading stops at the first bad line.
 Strategy ReadStrategy(ByteSource& in);
-// One line of decisions as a strategy file holds it: "4431 4068 1 1 3".
-std::string DecisionsLine(const Decisions& d);
 Strategy ReadStrategy(std::string_view bytes);
 Strategy ReadStrategyFd(int fd, std::uint64_t maxBytes = 0);
+
+// One line of decisions as a strategy file holds it: "4431 4068 1 1 3".
+std::string DecisionsLine(const Decisions& d);
 
 // Text from outside (a file name, an argument) made safe for a one-line message: control bytes,
 // invalid UTF-8 and invisible characters as \xNN. An argument is also cut after 40 bytes.
